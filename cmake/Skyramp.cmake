@@ -1,0 +1,42 @@
+# Shared build settings for every Skyramp target.
+add_library(skyramp_warnings INTERFACE)
+target_compile_options(skyramp_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+
+# Each module is a static library named sky_<module>, built from every .cpp in its folder.
+# Modules register their types at static-init time, so executables link them whole
+# (see skyramp_link_all).
+set_property(GLOBAL PROPERTY SKYRAMP_MODULES "")
+
+function(skyramp_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  set(deps "")
+  foreach(d IN LISTS M_DEPS)
+    if(d MATCHES "^sky_")
+      list(APPEND deps "$<LINK_LIBRARY:WHOLE_ARCHIVE,${d}>")
+    else()
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT srcs)
+    add_library(sky_${name} INTERFACE)
+    target_include_directories(sky_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(sky_${name} INTERFACE ${deps} ${M_SYSTEM_DEPS})
+  else()
+    add_library(sky_${name} STATIC ${srcs} ${hdrs})
+    target_include_directories(sky_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(sky_${name} PUBLIC ${deps} ${M_SYSTEM_DEPS} PRIVATE skyramp_warnings)
+    set_property(GLOBAL APPEND PROPERTY SKYRAMP_MODULES sky_${name})
+  endif()
+endfunction()
+
+# Links every module with static registrars into an executable, whole.
+function(skyramp_link_all target)
+  get_property(mods GLOBAL PROPERTY SKYRAMP_MODULES)
+  foreach(m IN LISTS mods)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE skyramp_warnings)
+endfunction()
