@@ -1,0 +1,44 @@
+#pragma once
+// The stored settings: ints and floats under case-sensitive keys that survive restarts.
+//
+// The executable opens DefaultPath() at start-up and calls Close() at an orderly exit. Until a file
+// is opened (unit tests of game code) the store lives in memory only and Save() writes nothing.
+// On disk it is a flat JSON object, replaced atomically on every Save() that has changes. A file
+// that cannot be read or holds anything but a flat object of numbers is moved aside to
+// `prefs.json.corrupt-<UTC time>`, logged with both paths, and the game starts from defaults.
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// Keys must be valid UTF-8 (they are JSON strings on disk); a setter refuses any other key with an
+// error.
+class PlayerPrefs {
+public:
+    // Each getter returns the default also when the key holds the other type.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    // Infinity and NaN have no JSON form: they are refused with an error and the old value stays.
+    static void SetFloat(std::string_view key, float value);
+    static bool HasKey(std::string_view key);
+    // Writes the file if anything changed since the last write; logs an error on failure (the
+    // changes stay pending for the next Save) and never throws.
+    static void Save();
+
+    // $XDG_DATA_HOME/skyramp/prefs.json, else $HOME/.local/share/skyramp/prefs.json (a relative
+    // XDG_DATA_HOME is ignored, as the XDG rules say). Empty when no home folder is known.
+    static std::filesystem::path DefaultPath();
+    // Saves pending changes to the file open so far, then replaces the whole store with `file`'s
+    // content. A missing file is a first run and starts empty. An empty path keeps the store in
+    // memory (with a warning).
+    static void Open(const std::filesystem::path& file);
+    // Save() then detach: the store becomes empty and in-memory.
+    static void Close();
+    // Empty while no file is attached.
+    static std::filesystem::path Path();
+    // For tests: drop every value and detach from any file without writing anything.
+    static void ResetInMemory();
+};
+
+}  // namespace engine
