@@ -1,0 +1,140 @@
+#include "engine/math/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+bool EarlierKey(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+
+float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
+    float m0 = k0.outTangent;
+    float m1 = k1.inTangent;
+    if (!std::isfinite(m0) || !std::isfinite(m1)) return k0.value;
+    float dt = k1.time - k0.time;
+    float s = (time - k0.time) / dt;
+    float s2 = s * s;
+    float s3 = s2 * s;
+    float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    float h10 = s3 - 2.0f * s2 + s;
+    float h01 = -2.0f * s3 + 3.0f * s2;
+    float h11 = s3 - s2;
+    return h00 * k0.value + h10 * dt * m0 + h01 * k1.value + h11 * dt * m1;
+}
+
+float Slope(const Keyframe& a, const Keyframe& b) {
+    float dt = b.time - a.time;
+    return dt != 0.0f ? (b.value - a.value) / dt : 0.0f;
+}
+
+}  // namespace
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) { Sort(); }
+
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys) { Sort(); }
+
+void AnimationCurve::Sort() {
+    std::stable_sort(keys_.begin(), keys_.end(), EarlierKey);
+    lastSegment_ = 0;
+}
+
+float AnimationCurve::Evaluate(float time) const noexcept {
+    std::size_t n = keys_.size();
+    if (n == 0) return 0.0f;
+    // The negated test also sends NaN to the first key.
+    if (n == 1 || !(time > keys_[0].time)) return keys_[0].value;
+    if (time >= keys_[n - 1].time) return keys_[n - 1].value;
+
+    // Segment i spans keys i and i + 1 with keys_[i].time <= time < keys_[i + 1].time. Curves are
+    // mostly read at slowly moving times, so try the last segment and its successor first.
+    auto inside = [this, time](std::size_t i) { return keys_[i].time <= time && time < keys_[i + 1].time; };
+    std::size_t i = lastSegment_;
+    if (i + 1 >= n || !inside(i)) {
+        if (i + 2 < n && inside(i + 1)) {
+            ++i;
+        } else {
+            auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                          [](float t, const Keyframe& k) { return t < k.time; });
+            i = static_cast<std::size_t>(after - keys_.begin()) - 1;
+        }
+        lastSegment_ = i;
+    }
+    return Hermite(keys_[i], keys_[i + 1], time);
+}
+
+int AnimationCurve::InsertSorted(const Keyframe& key) {
+    auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierKey);
+    auto index = at - keys_.begin();
+    keys_.insert(at, key);
+    lastSegment_ = 0;
+    return static_cast<int>(index);
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    for (const Keyframe& k : keys_)
+        if (k.time == key.time) return -1;
+    return InsertSorted(key);
+}
+
+int AnimationCurve::AddKey(float time, float value) {
+    int index = AddKey(Keyframe(time, value));
+    if (index >= 0) SmoothTangents(index, 0.0f);
+    return index;
+}
+
+int AnimationCurve::MoveKey(int index, const Keyframe& key) {
+    if (index < 0 || index >= length()) return -1;
+    auto at = static_cast<std::size_t>(index);
+    Keyframe moved = key;
+    for (std::size_t j = 0; j < keys_.size(); ++j)
+        if (j != at && keys_[j].time == key.time) moved.time = keys_[at].time;
+    keys_.erase(keys_.begin() + index);
+    return InsertSorted(moved);
+}
+
+void AnimationCurve::RemoveKey(int index) {
+    if (index < 0 || index >= length()) return;
+    keys_.erase(keys_.begin() + index);
+    lastSegment_ = 0;
+}
+
+void AnimationCurve::SmoothTangents(int index, float weight) {
+    if (index < 0 || index >= length() || keys_.size() < 2) return;
+    auto i = static_cast<std::size_t>(index);
+    float slope;
+    if (i == 0) {
+        slope = Slope(keys_[0], keys_[1]);
+    } else if (i == keys_.size() - 1) {
+        slope = Slope(keys_[i - 1], keys_[i]);
+    } else {
+        slope = (1.0f + weight) * 0.5f * Slope(keys_[i - 1], keys_[i]) +
+                (1.0f - weight) * 0.5f * Slope(keys_[i], keys_[i + 1]);
+    }
+    keys_[i].inTangent = slope;
+    keys_[i].outTangent = slope;
+}
+
+void AnimationCurve::setKeys(std::vector<Keyframe> keys) {
+    keys_ = std::move(keys);
+    Sort();
+}
+
+AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+    if (timeStart == timeEnd) return AnimationCurve{Keyframe(timeStart, valueStart)};
+    float tangent = (valueEnd - valueStart) / (timeEnd - timeStart);
+    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, tangent), Keyframe(timeEnd, valueEnd, tangent, 0.0f)};
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+    if (timeStart == timeEnd) return AnimationCurve{Keyframe(timeStart, valueStart)};
+    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, 0.0f), Keyframe(timeEnd, valueEnd, 0.0f, 0.0f)};
+}
+
+AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
+    return Linear(timeStart, value, timeEnd, value);
+}
+
+}  // namespace engine
