@@ -1,1 +1,144 @@
-// The command line of the skyramp executable.
+#include "app/Cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;  // nullptr: takes no value
+    const char* help;
+    std::function<bool(const std::string& value, CliOptions& o, std::string& why)> apply;
+};
+
+bool ParseInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", nullptr, "show this help and exit",
+         [](const std::string&, CliOptions& o, std::string&) { return o.help = true; }},
+        {"--scene", "NAME|INDEX", "start in this scene of the build list (by name or build index)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a scene name or build index";
+                 return false;
+             }
+             o.scene = v;
+             return true;
+         }},
+        {"--headless", nullptr, "run without a window as fast as possible, one 0.02 s physics step per frame",
+         [](const std::string&, CliOptions& o, std::string&) { return o.headless = true; }},
+        {"--frames", "N", "stop after N frames",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             long long n = 0;
+             if (!ParseInt(v, n) || n < 0 || n > 100000000) {
+                 why = "a whole number of frames (0 or more)";
+                 return false;
+             }
+             o.frames = static_cast<int>(n);
+             return true;
+         }},
+        {"--seconds", "S", "stop after S seconds of game time (frame time; pauses do not stop it)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             double s = 0;
+             if (!ParseDouble(v, s) || s < 0) {
+                 why = "a number of seconds (0 or more)";
+                 return false;
+             }
+             o.seconds = s;
+             return true;
+         }},
+        {"--seed", "N", "seed the random source (the same seed replays a headless run exactly)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             long long n = 0;
+             if (!ParseInt(v, n) || n < 0 || n > 4294967295LL) {
+                 why = "a whole number from 0 to 4294967295";
+                 return false;
+             }
+             o.seed = static_cast<uint32_t>(n);
+             return true;
+         }},
+        {"--content", "DIR", "use another content folder instead of the built-in one",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a folder";
+                 return false;
+             }
+             o.contentDir = v;
+             return true;
+         }},
+        {"--log-level", "LEVEL", "error, warning, info or debug (default info)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             engine::LogLevel level;
+             if (!engine::ParseLogLevel(v, level)) {
+                 why = "one of error, warning, info, debug";
+                 return false;
+             }
+             o.logLevel = v;
+             return true;
+         }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+CliResult ParseCommandLine(const std::vector<std::string>& args, CliOptions& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags()) {
+            if (arg == f.name) flag = &f;
+        }
+        if (!flag) return {false, "unknown flag '" + args[i] + "'"};
+        if (flag->value) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) return {false, std::string(flag->name) + " needs a value: " + flag->value};
+                value = args[++i];
+            }
+        } else if (inlineValue) {
+            return {false, std::string(flag->name) + " takes no value"};
+        }
+        std::string why;
+        if (!flag->apply(value, out, why)) {
+            return {false, std::string(flag->name) + " needs " + why + ", not '" + value + "'"};
+        }
+    }
+    return {};
+}
+
+std::string Usage() {
+    std::string out = "usage: skyramp [flags]\n\n"
+                      "Skyramp, a motorbike racing and stunt game. With no flags it opens a window\n"
+                      "and starts at the first scene of the build.\n\nflags:\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += "  ";
+        out += left + f.help + "\n";
+    }
+    return out;
+}
+
+}  // namespace app

@@ -1,12 +1,13 @@
 # Shared build settings for every Skyramp target.
 add_library(skyramp_warnings INTERFACE)
 target_compile_options(skyramp_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  # GCC 12 reports std::string concatenation inside libstdc++ as overlapping (a known false positive).
+  -Wno-restrict)
 
 # Each module is a static library named sky_<module>, built from every .cpp in its folder.
-# Modules register their types at static-init time, so executables link them whole
-# (see skyramp_link_all).
-set_property(GLOBAL PROPERTY SKYRAMP_MODULES "")
+# Modules register their types at static-init time, so they are linked whole (WHOLE_ARCHIVE):
+# a registrar nobody calls would otherwise be dropped by the linker.
 
 function(skyramp_module name)
   cmake_parse_arguments(M "" "" "DEPS;SYSTEM_DEPS" ${ARGN})

@@ -1,0 +1,29 @@
+#pragma once
+// The skyramp command line. Every flag is one row of the table in Cli.cpp, with its help text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CliOptions {
+    bool help = false;
+    std::string scene;            // a build index or a scene name; empty: the first scene
+    bool headless = false;
+    int frames = -1;              // stop after this many frames (-1: no limit)
+    double seconds = -1.0;        // stop after this much game time (-1: no limit)
+    std::optional<uint32_t> seed;
+    std::string contentDir;       // empty: the built-in content
+    std::string logLevel = "info";
+};
+
+struct CliResult {
+    bool ok = true;
+    std::string error;  // what was wrong, naming the flag
+};
+
+CliResult ParseCommandLine(const std::vector<std::string>& args, CliOptions& out);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// A parsed JSON content file that remembers the line of every value, so content errors can say
+// exactly where they are.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class JsonSource {
+public:
+    // Reads and parses a file. On failure returns false with "file:line:col: problem" in error.
+    bool Load(const std::filesystem::path& file, std::string displayName, std::string& error);
+    bool Parse(std::string text, std::string displayName, std::string& error);
+
+    const Json& root() const { return root_; }
+    const std::string& name() const { return name_; }
+    // 1-based line where the value starts (for object members, where its key is); 0 if unknown.
+    int LineOf(const Json& value) const;
+
+private:
+    std::string name_;
+    Json root_;
+    std::unordered_map<const Json*, int> lines_;
+};
+
+}  // namespace engine
