@@ -73,19 +73,27 @@ TEST(Bounds, IntersectRay) {
 
 TEST(Bounds, TransformBoundsGivesTheWorldBoxAroundTheMovedCorners) {
     Bounds local(Vector3(1, 0, 0), Vector3(2, 2, 2));
-    Matrix4x4 m = Matrix4x4::TRS(Vector3(10, 0, 0), Quaternion::Euler(0, 45, 0), Vector3(1, 3, 1));
-    Bounds world = TransformBounds(local, m);
-    // The box must hold every moved corner and touch the extremes.
-    Bounds expected(m.MultiplyPoint3x4(local.min()), Vector3::zero);
-    for (int i = 0; i < 8; ++i) {
-        Vector3 corner(i & 1 ? local.max().x : local.min().x, i & 2 ? local.max().y : local.min().y,
-                       i & 4 ? local.max().z : local.min().z);
-        expected.Encapsulate(m.MultiplyPoint3x4(corner));
+    const Matrix4x4 matrices[] = {
+        Matrix4x4::TRS(Vector3(10, 0, 0), Quaternion::Euler(0, 45, 0), Vector3(1, 3, 1)),
+        Matrix4x4::TRS(Vector3(-2, 5, 1), Quaternion::Euler(30, 160, -70), Vector3(2, 0.5f, 1)),
+        Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(0, 180, 0), Vector3(-1, 1, 2)),
+    };
+    for (const Matrix4x4& m : matrices) {
+        SCOPED_TRACE(m.ToString());
+        Bounds world = TransformBounds(local, m);
+        // The smallest box holding every moved corner.
+        Bounds expected(m.MultiplyPoint3x4(local.min()), Vector3::zero);
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner(i & 1 ? local.max().x : local.min().x, i & 2 ? local.max().y : local.min().y,
+                           i & 4 ? local.max().z : local.min().z);
+            expected.Encapsulate(m.MultiplyPoint3x4(corner));
+        }
+        EXPECT_TRUE(Near(world.center, expected.center));
+        EXPECT_TRUE(Near(world.extents, expected.extents));
     }
-    EXPECT_TRUE(Near(world.center, expected.center));
-    EXPECT_TRUE(Near(world.extents, expected.extents));
-    EXPECT_TRUE(Near(world.extents, Vector3(1.41421356f, 3, 1.41421356f)));
-    EXPECT_TRUE(Near(world.center, Vector3(10 + 0.70710678f, 0, -0.70710678f)));
+    Bounds turned = TransformBounds(local, matrices[0]);
+    EXPECT_TRUE(Near(turned.extents, Vector3(1.41421356f, 3, 1.41421356f)));
+    EXPECT_TRUE(Near(turned.center, Vector3(10 + 0.70710678f, 0, -0.70710678f)));
 }
 
 TEST(Ray, DirectionIsNormalised) {

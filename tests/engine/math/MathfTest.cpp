@@ -3,6 +3,8 @@
 #include <type_traits>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 namespace {
@@ -166,6 +168,21 @@ TEST(Mathf, SmoothDampReachesTheTargetWithoutOvershoot) {
     }
 }
 
+TEST(Mathf, SmoothDampStopsAtTheTargetWhenArrivingFast) {
+    // Already rushing towards the target: the spring alone would carry it past.
+    float velocity = 80.0f;
+    float value = Mathf::SmoothDamp(0.0f, 1.0f, velocity, 0.3f, Mathf::Infinity, 0.02f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(velocity, 0.0f);
+    Vector3 v3velocity(0, 0, -80);
+    Vector3 v3 = Vector3::SmoothDamp(Vector3::zero, Vector3::back, v3velocity, 0.3f, Mathf::Infinity, 0.02f);
+    EXPECT_TRUE(v3 == Vector3::back);
+    EXPECT_EQ(v3velocity.sqrMagnitude(), 0.0f);
+    Vector2 v2velocity(80, 0);
+    Vector2 v2 = Vector2::SmoothDamp(Vector2::zero, Vector2::right, v2velocity, 0.3f, Mathf::Infinity, 0.02f);
+    EXPECT_TRUE(v2 == Vector2::right);
+}
+
 TEST(Mathf, SmoothDampRespectsMaxSpeed) {
     float value = 0.0f, velocity = 0.0f;
     for (int i = 0; i < 100; ++i) {
@@ -191,8 +208,9 @@ TEST(Mathf, PerlinNoiseIsDeterministicSmoothAndInZeroToOne) {
         for (int j = 0; j < 300; ++j) {
             float x = -37.0f + i * 0.173f, y = 11.0f + j * 0.219f;
             float n = Mathf::PerlinNoise(x, y);
-            ASSERT_GE(n, 0.0f);
-            ASSERT_LE(n, 1.0f);
+            // Strictly inside: the noise itself spans 0..1, nothing is clipped to get there.
+            ASSERT_GT(n, 0.0f);
+            ASSERT_LT(n, 1.0f);
             ASSERT_EQ(n, Mathf::PerlinNoise(x, y));
             // Smooth: a small step moves the value a little.
             ASSERT_LT(std::fabs(Mathf::PerlinNoise(x + 1e-3f, y) - n), 0.01f);
