@@ -91,6 +91,17 @@ const std::vector<Flag>& Flags() {
              o.logLevel = v;
              return true;
          }},
+        {"--screenshot", "FILE", "write a PNG of the last frame to FILE (with --headless it renders offscreen)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a file name";
+                 return false;
+             }
+             o.screenshot = v;
+             return true;
+         }},
+        {"--touch", nullptr, "touch mode: the mouse acts as one finger and the platform counts as mobile",
+         [](const std::string&, CliOptions& o, std::string&) { return o.touch = true; }},
     };
     return flags;
 }

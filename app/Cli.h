@@ -16,6 +16,8 @@ struct CliOptions {
     std::optional<uint32_t> seed;
     std::string contentDir;       // empty: the built-in content
     std::string logLevel = "info";
+    std::string screenshot;       // write a PNG of the last frame (--frames N) to this file
+    bool touch = false;           // desktop touch mode: the mouse acts as one finger, the platform counts as mobile
 };
 
 struct CliResult {
