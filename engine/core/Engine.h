@@ -123,6 +123,8 @@ public:
     // Lifecycle plumbing used by GameObject and Component.
     void OnActiveChanged(GameObject& go);
     void OnEnabledChanged(Component& c);
+    // Awake and OnEnable for a component added to an object that is already active.
+    void WakeComponent(Component& c);
     void ScheduleDestroy(Object& object, float delay);
     void DestroyNow(Object& object);
     void RequestSceneLoad(int buildIndex);

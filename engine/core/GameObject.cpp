@@ -58,7 +58,7 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Engine& e = Engine::Get();
     Component* c = e.AttachInert(*this, std::move(component));
-    if (activeInHierarchy_) e.OnActiveChanged(*this);  // wakes the new component only
+    e.WakeComponent(*c);
     return c;
 }
 

@@ -63,7 +63,7 @@ void Engine::SetActiveInHierarchy(GameObject& go, bool active) {
                 c->Awake();
                 if (!go.activeInHierarchy_) return;
             }
-            if (c->enabled_ && !c->isLive_ && !c->destroyed_) GoLive(*c);
+            if (c->enabled_ && !c->isLive_ && !c->destroyed_ && !c->pendingDestroy_) GoLive(*c);
         }
         std::vector<Transform*> children = go.transform().children();
         for (Transform* child : children) {
@@ -103,6 +103,16 @@ void Engine::GoDead(Component& c) {
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
     c.OnDisable();
+}
+
+void Engine::WakeComponent(Component& c) {
+    GameObject& go = *c.gameObject_;
+    if (!go.activeInHierarchy_ || c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (go.activeInHierarchy_ && c.enabled_ && !c.isLive_ && !c.destroyed_ && !c.pendingDestroy_) GoLive(c);
 }
 
 void Engine::OnEnabledChanged(Component& c) {

@@ -156,6 +156,23 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Can't destroy Transform component"));
 }
 
+// The duplicate of a scene-wide singleton removes itself in Awake; it must not go on to run.
+class SelfDestructing : public Recorder {
+public:
+    void Awake() override {
+        Recorder::Awake();
+        Object::Destroy(this);
+    }
+};
+
+TEST_F(Lifecycle, ComponentDestroyedInAwakeNeverEnablesOrStarts) {
+    GameObject* go = GameObject::Create("host");
+    go->AddComponent<SelfDestructing>();
+    Frames(2);
+    EXPECT_EQ(Take(), (Lines{"rec.Awake", "rec.OnDestroy"}));
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+}
+
 TEST_F(Lifecycle, FindsByTagAndType) {
     Recorder* a = Make("a");
     a->gameObject().setTag("Bike");
