@@ -87,7 +87,7 @@ Engine::~Engine() {
     // Scene objects go first, with their callbacks, while the modules still exist.
     for (Scene* s : {active_, persistent_}) {
         if (!s) continue;
-        for (auto& m : modules_) m.module->OnSceneUnloading(*s);
+        ForEachModule([s](EngineModule& m) { m.OnSceneUnloading(*s); });
         std::vector<GameObject*> roots = s->roots_;
         for (GameObject* r : roots) DestroyHierarchy(*r);
     }
@@ -125,7 +125,7 @@ void Engine::Frame(float rawDeltaTime) {
     clk.time += dt;
     clk.smoothDeltaTime += (dt - clk.smoothDeltaTime) * 0.2f;
 
-    for (auto& m : modules_) m.module->BeginFrame();
+    ForEachModule([](EngineModule& m) { m.BeginFrame(); });
 
     physicsAccumulator_ += dt;
     const double step = clk.fixedDeltaTime;
@@ -144,7 +144,7 @@ void Engine::Frame(float rawDeltaTime) {
         Component* c = live_[i];
         if (c && c->started_) c->LateUpdate();
     }
-    for (auto& m : modules_) m.module->Render();
+    ForEachModule([](EngineModule& m) { m.Render(); });
     ResumeWaiting(WaitKind::EndOfFrame);
     EndOfFrameWork();
 }
@@ -158,7 +158,8 @@ void Engine::FixedStep() {
         Component* c = live_[i];
         if (c && c->started_) c->FixedUpdate();
     }
-    for (auto& m : modules_) m.module->PhysicsStep(clk.fixedDeltaTime);
+    const float step = clk.fixedDeltaTime;
+    ForEachModule([step](EngineModule& m) { m.PhysicsStep(step); });
     ResumeWaiting(WaitKind::PhysicsStep);
     clk.inFixedStep = false;
 }
@@ -183,7 +184,7 @@ void Engine::EndOfFrameWork() {
         DoLoadScene(index);
         ProcessDestroys();
     }
-    for (auto& m : modules_) m.module->EndFrame();
+    ForEachModule([](EngineModule& m) { m.EndFrame(); });
     CompactLists();
 }
 
@@ -247,7 +248,7 @@ bool Engine::LoadSceneFile(const std::string& relativePath, std::string name) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& m : modules_) m.module->OnSceneUnloading(scene);
+    ForEachModule([&scene](EngineModule& m) { m.OnSceneUnloading(scene); });
     // OnDestroy handlers may create objects in the dying scene; they go too.
     for (int pass = 0; pass < 8 && !scene.roots_.empty(); ++pass) {
         std::vector<GameObject*> roots = scene.roots_;

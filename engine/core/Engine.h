@@ -144,6 +144,10 @@ private:
         std::type_index type;
         std::unique_ptr<EngineModule> module;
     };
+    // Modules added while this runs (lazily, from a callback) join from the next call.
+    template <typename F> void ForEachModule(F&& f) {
+        for (size_t i = 0, n = modules_.size(); i < n; ++i) f(*modules_[i].module);
+    }
     void FixedStep();
     void FlushStarts();
     void RunDueDeferred();
