@@ -81,7 +81,9 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     const AudioClip* c = clip_.get();
     if (!c || c->frequency() <= 0) return 0.0f;
-    return static_cast<float>(timeSamples()) / static_cast<float>(c->frequency());
+    const AudioSystem* s = AudioSystem::Find();
+    const double main = s ? s->MainPosition(*this) : -1.0;
+    return static_cast<float>((main >= 0.0 ? main : startFrame_) / c->frequency());
 }
 
 void AudioSource::setTime(float seconds) {
