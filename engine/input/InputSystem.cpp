@@ -116,7 +116,12 @@ void InputSystem::ResetInputAxes() {
     state_.reset = true;
 }
 
-void InputSystem::OnEvent(const SDL_Event& e) { queue_.push_back(e); }
+void InputSystem::OnEvent(const SDL_Event& e) {
+    // Nobody runs frames (a module made outside an engine): keep the newest events only.
+    constexpr size_t kMaxQueued = 4096;
+    if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin(), queue_.begin() + kMaxQueued / 2);
+    queue_.push_back(e);
+}
 
 void InputSystem::Press(KeyCode k) {
     if (!InputState::Valid(k)) return;
@@ -151,6 +156,7 @@ void InputSystem::ReleaseAll() {
 Vector2 InputSystem::Size(unsigned windowId, float* scaleX, float* scaleY) const {
     if (scaleX) *scaleX = 1.0f;
     if (scaleY) *scaleY = 1.0f;
+    if (windowId == 0) windowId = lastWindowId_;
     if (windowId != 0 && SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
             int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -174,6 +180,11 @@ Vector2 InputSystem::ToPixels(unsigned windowId, float x, float y) const {
 
 void InputSystem::Apply(const SDL_Event& e) {
     const float now = Time::unscaledTime();
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN) {
+        const unsigned id = e.type == SDL_WINDOWEVENT ? e.window.windowID
+                            : e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID;
+        if (id != 0) lastWindowId_ = id;
+    }
     switch (e.type) {
     case SDL_KEYDOWN:
         if (!e.key.repeat) Press(KeyFromSdl(e.key.keysym.sym));

@@ -11,8 +11,8 @@
 // controller and sensor subsystems.
 //
 // Positions are pixels with the origin at the bottom left. The pixel size of the screen comes
-// from the window an event names (SDL's window size in pixels); events without a window (tests,
-// headless) use the size given to SetScreenSize (1280 x 720 until told).
+// from the window an event names (SDL's window size in pixels), or the last window seen; with no
+// window at all (tests, headless) from SetScreenSize (1280 x 720 until told).
 //
 // Touch mode (--touch on a desktop): the left mouse button acts as finger 0, the platform counts
 // as mobile (Application::isMobilePlatform) and the accelerometer is emulated from keys.
@@ -100,6 +100,7 @@ private:
     bool simulateMouse_ = true;
     bool mouseFinger_ = false;  // touch mode: the left button is down as finger 0
     int screenWidth_ = 1280, screenHeight_ = 720;
+    unsigned lastWindowId_ = 0;  // for events that name no window (some touch screens)
     std::unordered_set<std::string> reported_;
 };
 

@@ -5,9 +5,25 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/Reflect.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
+
+namespace audio_test {
+
+// A component with clip fields of its own, as game code writes them (a backfire list, say).
+class ClipUser : public Component {
+public:
+    Ref<AudioClip> single;
+    std::vector<Ref<AudioClip>> several;
+};
+SKY_COMPONENT(ClipUser, Component) {
+    t.Field("single", &ClipUser::single);
+    t.Field("several", &ClipUser::several);
+}
+
+}  // namespace audio_test
 
 namespace {
 
@@ -210,6 +226,7 @@ protected:
   {"name": "Speaker", "position": [1, 2, 3], "components": [)" + components + R"(]}]})");
         EngineOptions options;
         options.contentDir = dir.path();
+        engine.reset();  // one engine at a time
         engine = std::make_unique<Engine>(options);
         return engine->LoadSceneNow(0);
     }
@@ -242,10 +259,22 @@ TEST_F(AudioSceneData, FieldsLoadAndCopiesPlayTheSameClip) {
     EXPECT_TRUE(c->isPlaying());
 }
 
+TEST_F(AudioSceneData, ClipFieldsAndListsOfClipsInGameComponents) {
+    ASSERT_TRUE(Load(R"({"type": "ClipUser", "single": null, "several": ["Backfire1", "Backfire2"]})")) << log->Dump();
+    auto* u = GameObject::Find("Speaker")->GetComponent<audio_test::ClipUser>();
+    EXPECT_EQ(u->single.get(), nullptr);
+    ASSERT_EQ(u->several.size(), 2u);
+    EXPECT_EQ(u->several[1]->name(), "Backfire2");
+    EXPECT_GT(u->several[1]->length(), 0.1f);
+    EXPECT_EQ(u->several[0]->frequency(), 44100);
+}
+
 TEST_F(AudioSceneData, AnUnknownClipStopsTheLoadAndSaysWhere) {
     EXPECT_FALSE(Load(R"({"type": "AudioSource", "clip": "Nope"})"));
     EXPECT_TRUE(log->Contains(LogLevel::Error, "AudioSource.clip: no audio clip named 'Nope'")) << log->Dump();
     EXPECT_TRUE(log->Contains(LogLevel::Error, "S.json:2:")) << log->Dump();
+    EXPECT_FALSE(Load(R"({"type": "ClipUser", "several": ["UIClick", 3]})"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "ClipUser.several[1]: expected the name of an audio clip")) << log->Dump();
 }
 
 }  // namespace
