@@ -159,3 +159,36 @@ TEST_F(KeysAndMouse, MousePositionButtonsWheelAndAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through SDL's own queue and a real (offscreen) window: the pump delivers, and positions use
+// that window's size rather than the configured one.
+TEST_F(KeysAndMouse, EventsFromSdlsQueueAndAWindow) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("input test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Frames(1);  // drain whatever the window announced
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    key.key.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&key);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window);
+    move.motion.x = 40, move.motion.y = 80;
+    SDL_PushEvent(&move);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::mousePosition() == Vector3(40, 480 - 80, 0));
+    // A finger on a screen that names no window lands in the last window seen.
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::GetTouch(0).position == Vector2(320, 360));
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
