@@ -1,0 +1,58 @@
+#pragma once
+// AudioClip: PCM samples (float, mono or interleaved stereo) with a name and a sample rate. The
+// game's clips are synthesised from the presets in content/audio/presets.json the first time
+// they are asked for; code can also make clips of its own (AudioClip::Create + SetData).
+//
+// In scene data a clip field names a clip: "clip": "EngineMid" (or null).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/data/FieldTraits.h"
+
+namespace engine {
+
+class AudioClip final : public Object {
+public:
+    AudioClip(std::string name, int lengthSamples, int channels, int frequency);
+
+    // A clip by name: one made with Create, or a preset (synthesised on first use). Null, with
+    // an error in the log, when there is no such clip.
+    static AudioClip* Load(std::string_view name);
+    // True when Load would find the clip (nothing is logged).
+    static bool Exists(std::string_view name);
+    // A silent clip owned by the audio system; fill it with SetData.
+    static AudioClip* Create(std::string name, int lengthSamples, int channels, int frequency);
+
+    int samples() const { return frames_; }        // sample frames per channel
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }  // sample frames per second
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.0f; }
+
+    // Interleaved samples, channels() per frame.
+    const std::vector<float>& data() const { return data_; }
+    // Copies samples out of / into the clip starting at a frame; false when they do not fit.
+    bool GetData(float* out, int count, int offsetSamples) const;
+    bool SetData(const float* in, int count, int offsetSamples);
+    // Rises with every SetData, so the backend knows to upload the samples again.
+    int version() const { return version_; }
+
+private:
+    int frames_;
+    int channels_;
+    int frequency_;
+    std::vector<float> data_;
+    int version_ = 0;
+};
+
+// Clip fields in scene data: the clip's name or null. Defined here so that every file that can
+// see a clip field sees this rule too.
+template <>
+struct FieldTraits<Ref<AudioClip>> {
+    static std::string TypeName() { return "AudioClip"; }
+    static void Load(Ref<AudioClip>& target, const Json& v, LoadContext& ctx);
+    static void Copy(const Ref<AudioClip>& source, Ref<AudioClip>& target, const CopyContext&) { target = source; }
+};
+
+}  // namespace engine
