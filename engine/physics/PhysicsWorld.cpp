@@ -1,0 +1,628 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsContacts.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine {
+
+using detail::ActorKind;
+using detail::PhysicsActor;
+
+namespace {
+
+// Touching surfaces combine by averaging, as game programmers expect (Bullet multiplies).
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+// Internal-edge correction on static triangle meshes, so bodies slide over triangle seams.
+bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                         const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    auto isMeshTriangle = [](const btCollisionObjectWrapper* w) {
+        return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE && w->m_parent &&
+               w->m_parent->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    };
+    if (isMeshTriangle(w1)) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    } else if (isMeshTriangle(w0)) {
+        btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
+    }
+    return false;
+}
+
+bool Moves(const PhysicsActor& a) {
+    return a.kind == ActorKind::Body || a.kind == ActorKind::Character || (a.kind == ActorKind::Trigger && a.body);
+}
+
+// Layer matrix (through Bullet's group/mask), then our own rules: two things that never move do
+// not pair, a trigger never pairs with the body it rides on, and ignored pairs stay apart.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        const PhysicsActor* a = detail::ActorOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const PhysicsActor* b = detail::ActorOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;  // query objects
+        if (!Moves(*a) && !Moves(*b)) return false;
+        if (a->body && a->body == b->body) return false;
+        if (a->kind != ActorKind::Body && b->kind != ActorKind::Body && world_.IsIgnored(a->collider, b->collider)) {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+template <typename T>
+void EraseValue(std::vector<T*>& v, T* value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    const Quaternion rot = t.rotation();
+    const Vector3 scale = t.lossyScale();
+    const Vector3 center = Vector3::Scale(c.shapeCenter(), scale);
+    return bt::Pose(t.position() + rot * center, rot * c.shapeRotation());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(bt::ToBt(gravity_));
+    world_->setForceUpdateAllAabbs(false);
+    filter_ = std::make_unique<PairFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    gContactAddedCallback = AdjustInternalEdges;
+    gCalculateCombinedFrictionCallback = AverageFriction;
+    gCalculateCombinedRestitutionCallback = AverageRestitution;
+    contacts_ = std::make_unique<detail::ContactTracker>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects are destroyed before modules, so normally nothing is left; clear Bullet anyway.
+    for (Joint* j : joints_) j->DestroyConstraint();
+    for (auto& a : actors_) RemoveFromWorld(*a);
+    actors_.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    if (!Engine::Exists()) return nullptr;
+    return Engine::Get().GetModule<PhysicsWorld>();
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    Engine& engine = Engine::Get();
+    if (auto* w = engine.GetModule<PhysicsWorld>()) return *w;
+    return *engine.AddModule(std::make_unique<PhysicsWorld>());
+}
+
+int PhysicsWorld::FilterMask(int layer) {
+    return static_cast<int>(TagsAndLayers::Get().CollisionMask(layer));
+}
+
+void PhysicsWorld::setGravity(const Vector3& g) {
+    gravity_ = g;
+    world_->setGravity(bt::ToBt(g));
+    for (Rigidbody* b : bodies_) b->WakeUp();
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    const int x = std::min(a.GetInstanceID(), b.GetInstanceID());
+    const int y = std::max(a.GetInstanceID(), b.GetInstanceID());
+    if (ignore) ignored_.insert({x, y});
+    else ignored_.erase({x, y});
+    // Pairs are filtered when they form: rebuild both so the broadphase asks again.
+    ColliderChanged(a);
+    ColliderChanged(b);
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+    if (ignored_.empty() || !a || !b) return false;
+    const int x = std::min(a->GetInstanceID(), b->GetInstanceID());
+    const int y = std::max(a->GetInstanceID(), b->GetInstanceID());
+    return ignored_.count({x, y}) != 0;
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    body.seq_ = nextSeq_++;
+    bodies_.push_back(&body);
+    auto actor = std::make_unique<PhysicsActor>();
+    actor->kind = ActorKind::Body;
+    actor->body = &body;
+    actor->emptyShape = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, actor->emptyShape.get(), btVector3(1, 1, 1));
+    auto rigid = std::make_unique<btRigidBody>(info);
+    rigid->setUserPointer(actor.get());
+    rigid->setSleepingThresholds(btScalar(0.05), btScalar(0.05));
+    const Transform& t = body.transform();
+    rigid->setWorldTransform(bt::Pose(t.position(), t.rotation()));
+    rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+    actor->object = std::move(rigid);
+    actor->layer = body.gameObject().layer();
+    actor->version = t.version();
+    body.actor_ = actor.get();
+    body.com_ = Vector3::zero;
+    body.ApplyFlags();
+    AddToWorld(*actor);
+    actors_.push_back(std::move(actor));
+    MarkBodyTree(body);
+    BodyChanged(body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (!body.actor_) return;
+    for (Joint* j : joints_) {
+        if (j->attachedBody() == &body || j->connectedBodyInUse() == &body) j->DestroyConstraint();
+    }
+    for (Collider* c : body.members_) {
+        c->owner_ = nullptr;
+        c->childIndex_ = -1;
+        ColliderChanged(*c);
+    }
+    body.members_.clear();
+    for (Collider* c : colliders_) {
+        if (c->attached_ == &body) {
+            c->attached_ = nullptr;
+            ColliderChanged(*c);
+        }
+    }
+    for (WheelCollider* w : body.wheels_) w->Attach(nullptr);
+    body.wheels_.clear();
+    DropActor(body.actor_);
+    body.actor_ = nullptr;
+    EraseValue(bodies_, &body);
+    EraseValue(dirtyBodies_, &body);
+    body.dirty_ = false;
+    MarkBodyTree(body);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+    if (!body.actor_ || body.dirty_) return;
+    body.dirty_ = true;
+    dirtyBodies_.push_back(&body);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::MarkBodyTree(Rigidbody& body) {
+    // Every collider at or below the body may change owner; so may wheels.
+    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (c->registered_) ColliderChanged(*c);
+    }
+    for (WheelCollider* w : wheels_) w->ownerDirty_ = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    collider.seq_ = nextSeq_++;
+    collider.registered_ = true;
+    colliders_.push_back(&collider);
+    ColliderChanged(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (!collider.registered_) return;
+    UnlinkFromOwner(collider);
+    DestroyOwnActor(collider);
+    contacts_->Forget(&collider);
+    collider.registered_ = false;
+    collider.dirty_ = false;
+    collider.attached_ = nullptr;
+    EraseValue(colliders_, &collider);
+    EraseValue(dirtyColliders_, &collider);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (!collider.registered_ || collider.dirty_) return;
+    collider.dirty_ = true;
+    dirtyColliders_.push_back(&collider);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::AddJoint(Joint& joint) {
+    joints_.push_back(&joint);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+    joint.DestroyConstraint();
+    EraseValue(joints_, &joint);
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& wheel) {
+    wheel.wheelSeq_ = nextSeq_++;
+    wheels_.push_back(&wheel);
+    wheel.ownerDirty_ = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& wheel) {
+    if (Rigidbody* b = wheel.attachedBody()) {
+        EraseValue(b->wheels_, &wheel);
+        b->wheelsDirty_ = true;
+        structureDirty_ = true;
+    }
+    wheel.Attach(nullptr);
+    EraseValue(wheels_, &wheel);
+}
+
+void PhysicsWorld::WheelsChanged(Rigidbody* body) {
+    if (!body) return;
+    body->wheelsDirty_ = true;
+    structureDirty_ = true;
+}
+
+Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
+    for (Transform* t = &collider.transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(c.get());
+            if (rb && rb->actor_) return rb;
+        }
+    }
+    return nullptr;
+}
+
+PhysicsActor* PhysicsWorld::BodyActor(const Rigidbody& body) const { return body.actor_; }
+
+// --- structure -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Refresh() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    std::vector<Collider*> colliders;
+    colliders.swap(dirtyColliders_);
+    for (Collider* c : colliders) {
+        c->dirty_ = false;
+        if (c->registered_) RebuildCollider(*c);
+    }
+    std::vector<Rigidbody*> bodies;
+    bodies.swap(dirtyBodies_);
+    std::sort(bodies.begin(), bodies.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->seq_ < b->seq_; });
+    for (Rigidbody* b : bodies) {
+        b->dirty_ = false;
+        if (b->actor_) RebuildBody(*b);
+    }
+    for (WheelCollider* w : wheels_) {
+        if (!w->ownerDirty_) continue;
+        w->ownerDirty_ = false;
+        Rigidbody* owner = w->GetComponentInParent<Rigidbody>();
+        if (owner && !owner->actor_) owner = nullptr;
+        if (owner == w->attachedBody()) continue;
+        if (Rigidbody* old = w->attachedBody()) {
+            EraseValue(old->wheels_, w);
+            old->wheelsDirty_ = true;
+        }
+        w->Attach(owner);
+        if (owner) {
+            owner->wheels_.push_back(w);
+            std::sort(owner->wheels_.begin(), owner->wheels_.end(),
+                      [](const WheelCollider* a, const WheelCollider* b) { return a->wheelSeq_ < b->wheelSeq_; });
+            owner->wheelsDirty_ = true;
+        }
+    }
+    for (Rigidbody* b : bodies_) {
+        if (!b->wheelsDirty_) continue;
+        b->wheelsDirty_ = false;
+        WheelCollider::ComputeSprungMasses(*b);
+    }
+}
+
+void PhysicsWorld::UnlinkFromOwner(Collider& c) {
+    if (Rigidbody* old = c.owner_) {
+        EraseValue(old->members_, &c);
+        BodyChanged(*old);
+    }
+    c.owner_ = nullptr;
+    c.childIndex_ = -1;
+}
+
+void PhysicsWorld::DestroyOwnActor(Collider& c) {
+    if (!c.actor_) return;
+    DropActor(c.actor_);
+    c.actor_ = nullptr;
+}
+
+void PhysicsWorld::DropActor(PhysicsActor* actor) {
+    RemoveFromWorld(*actor);
+    auto it = std::find_if(actors_.begin(), actors_.end(), [&](const auto& a) { return a.get() == actor; });
+    if (it != actors_.end()) actors_.erase(it);
+}
+
+void PhysicsWorld::AddToWorld(PhysicsActor& actor) {
+    if (actor.inWorld) return;
+    const int group = FilterGroup(actor.layer);
+    const int mask = FilterMask(actor.layer);
+    if (actor.kind == ActorKind::Body) {
+        world_->addRigidBody(actor.rigid(), group, mask);
+    } else {
+        world_->addCollisionObject(actor.object.get(), group, mask);
+    }
+    actor.inWorld = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsActor& actor) {
+    if (!actor.inWorld) return;
+    if (actor.kind == ActorKind::Body) {
+        world_->removeRigidBody(actor.rigid());
+    } else {
+        world_->removeCollisionObject(actor.object.get());
+    }
+    actor.inWorld = false;
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    Rigidbody* owner = FindOwner(c);
+    c.parentSeen_ = c.transform().parent();
+    UnlinkFromOwner(c);
+    DestroyOwnActor(c);
+    c.attached_ = owner;
+    if (!c.providesShape()) return;
+    if (owner && !c.isTrigger_ && !c.isCharacter()) {
+        c.owner_ = owner;
+        owner->members_.push_back(&c);
+        BodyChanged(*owner);
+        return;
+    }
+    auto bundle = c.BuildShape(c.transform().lossyScale());
+    if (!bundle || !bundle->shape) return;
+    auto actor = std::make_unique<PhysicsActor>();
+    actor->kind = c.isCharacter() ? ActorKind::Character : c.isTrigger_ ? ActorKind::Trigger : ActorKind::Static;
+    actor->collider = &c;
+    actor->body = c.isTrigger_ ? owner : nullptr;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(bundle->shape.get());
+    object->setUserPointer(actor.get());
+    object->setWorldTransform(ColliderPose(c));
+    object->setInterpolationWorldTransform(object->getWorldTransform());
+    object->setFriction(c.material_.dynamicFriction);
+    object->setRestitution(c.material_.bounciness);
+    int flags = object->getCollisionFlags();
+    if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (actor->kind == ActorKind::Character || actor->body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        object->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    if (bundle->edgeInfo) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    object->setCollisionFlags(flags);
+    actor->object = std::move(object);
+    actor->shapes.push_back(std::move(bundle));
+    actor->layer = c.gameObject().layer();
+    actor->version = c.transform().version();
+    c.actor_ = actor.get();
+    AddToWorld(*actor);
+    actors_.push_back(std::move(actor));
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    PhysicsActor& actor = *body.actor_;
+    RemoveFromWorld(actor);
+    auto& members = body.members_;
+    std::sort(members.begin(), members.end(), [](const Collider* a, const Collider* b) { return a->seq_ < b->seq_; });
+    btRigidBody* rigid = actor.rigid();
+    auto oldCompound = std::move(actor.compound);
+    auto oldShapes = std::move(actor.shapes);
+    actor.shapes.clear();
+    actor.children.clear();
+    const Transform& bt = body.transform();
+    const Quaternion bodyRot = bt.rotation();
+    const Quaternion invRot = Quaternion::Inverse(bodyRot);
+    const Vector3 bodyPos = bt.position();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(members.size()));
+    std::vector<btTransform> locals;
+    for (Collider* m : members) {
+        auto bundle = m->BuildShape(m->transform().lossyScale());
+        if (!bundle || !bundle->shape) {
+            m->childIndex_ = -1;
+            continue;
+        }
+        const btTransform world = ColliderPose(*m);
+        const Vector3 rel = invRot * (bt::FromBt(world.getOrigin()) - bodyPos);
+        const Quaternion relRot = invRot * bt::FromBt(world.getRotation());
+        m->childIndex_ = static_cast<int>(actor.children.size());
+        actor.children.push_back(m);
+        locals.push_back(bt::Pose(rel, relRot));
+        actor.shapes.push_back(std::move(bundle));
+    }
+    // Centre of mass: set by game code, or the volume-weighted centre of the colliders.
+    Vector3 com = Vector3::zero;
+    std::vector<float> volumes(actor.children.size(), 0.0f);
+    float totalVolume = 0.0f;
+    for (size_t i = 0; i < actor.children.size(); ++i) {
+        volumes[i] = std::max(1e-6f, actor.children[i]->volume(actor.children[i]->transform().lossyScale()));
+        totalVolume += volumes[i];
+        com += bt::FromBt(locals[i].getOrigin()) * volumes[i];
+    }
+    if (totalVolume > 0.0f) com = com / totalVolume;
+    if (body.centerOfMass_.set) com = body.centerOfMass_.value;
+    Vector3 inertia = Vector3::zero;
+    for (size_t i = 0; i < actor.children.size(); ++i) {
+        btTransform local = locals[i];
+        local.setOrigin(local.getOrigin() - bt::ToBt(com));
+        compound->addChildShape(local, actor.shapes[i]->shape.get());
+        const float m = body.mass_ * volumes[i] / totalVolume;
+        btVector3 li(0, 0, 0);
+        actor.shapes[i]->shape->calculateLocalInertia(m, li);
+        // Rotated child: spread its principal moments through |R| (good enough for game shapes).
+        const btMatrix3x3 r = local.getBasis();
+        btVector3 rotated(0, 0, 0);
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) rotated[row] += r[row][col] * r[row][col] * li[col];
+        }
+        const btVector3 d = local.getOrigin();
+        const btVector3 parallel(m * (d.y() * d.y() + d.z() * d.z()), m * (d.x() * d.x() + d.z() * d.z()),
+                                 m * (d.x() * d.x() + d.y() * d.y()));
+        inertia += bt::FromBt(rotated + parallel);
+    }
+    if (actor.children.empty()) {
+        // No collider: a small solid ball of the body's mass.
+        const float i = 0.4f * body.mass_ * 0.25f * 0.25f;
+        inertia = Vector3(i, i, i);
+        rigid->setCollisionShape(actor.emptyShape.get());
+    } else {
+        actor.compound = std::move(compound);
+        rigid->setCollisionShape(actor.compound.get());
+        const Collider* first = actor.children.front();
+        rigid->setFriction(first->material_.dynamicFriction);
+        rigid->setRestitution(first->material_.bounciness);
+    }
+    body.com_ = com;
+    body.inertia_ = Vector3::Max(inertia, Vector3(1e-4f, 1e-4f, 1e-4f));
+    // Keep the object's pose and the velocity of its points.
+    const Vector3 objPos = bodyPos;
+    const btTransform pose = bt::Pose(objPos + bodyRot * com, bodyRot);
+    rigid->setWorldTransform(pose);
+    rigid->setInterpolationWorldTransform(pose);
+    actor.version = bt.version();
+    actor.layer = body.gameObject().layer();
+    body.ApplyFlags();
+    AddToWorld(actor);
+    // CCD radius from the smallest extent of the shape.
+    if (!actor.children.empty()) {
+        btVector3 mn, mx;
+        actor.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 ext = (mx - mn) * btScalar(0.5);
+        const float r = std::max(0.01f, std::min({ext.x(), ext.y(), ext.z()}));
+        const bool ccd = body.ccdMode_ != CollisionDetectionMode::Discrete;
+        rigid->setCcdMotionThreshold(ccd ? r * 0.5f : 0.0f);
+        rigid->setCcdSweptSphereRadius(ccd ? r * 0.8f : 0.0f);
+    }
+    ++body.generation_;
+    body.wheelsDirty_ = true;
+}
+
+// --- the step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncFromTransforms() {
+    for (auto& ap : actors_) {
+        PhysicsActor& a = *ap;
+        const int layer = a.kind == ActorKind::Body ? a.body->gameObject().layer() : a.collider->gameObject().layer();
+        if (layer != a.layer) {
+            RemoveFromWorld(a);
+            a.layer = layer;
+            AddToWorld(a);
+        }
+        if (a.kind == ActorKind::Body) {
+            Rigidbody& b = *a.body;
+            btRigidBody* rigid = a.rigid();
+            const Transform& t = b.transform();
+            if (b.hasMoveTarget_ && b.isKinematic_) {
+                rigid->setWorldTransform(bt::Pose(b.movePosition_ + b.moveRotation_ * b.com_, b.moveRotation_));
+                continue;
+            }
+            if (t.version() != a.version) {
+                const Quaternion q = t.rotation();
+                const btTransform pose = bt::Pose(t.position() + q * b.com_, q);
+                rigid->setWorldTransform(pose);
+                rigid->setInterpolationWorldTransform(pose);
+                rigid->activate(true);
+                world_->updateSingleAabb(rigid);
+                a.version = t.version();
+            }
+            continue;
+        }
+        const Transform& t = a.collider->transform();
+        if (a.body || t.version() != a.version) {
+            const btTransform pose = ColliderPose(*a.collider);
+            if (a.kind == ActorKind::Character && t.version() != a.version) {
+                a.object->setInterpolationWorldTransform(a.object->getWorldTransform());
+            }
+            a.object->setWorldTransform(pose);
+            if (a.kind != ActorKind::Character) a.object->setInterpolationWorldTransform(pose);
+            world_->updateSingleAabb(a.object.get());
+            a.version = t.version();
+        }
+    }
+}
+
+void PhysicsWorld::ApplyDrag(float dt) {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_) continue;
+        btRigidBody* rigid = b->actor_->rigid();
+        if (!rigid->isActive()) continue;
+        if (b->drag_ > 0.0f) rigid->setLinearVelocity(rigid->getLinearVelocity() * std::max(0.0f, 1.0f - b->drag_ * dt));
+        btVector3 w = rigid->getAngularVelocity();
+        if (b->angularDrag_ > 0.0f) w *= std::max(0.0f, 1.0f - b->angularDrag_ * dt);
+        const float len = w.length();
+        if (len > b->maxAngularVelocity_ && len > 0.0f) w *= b->maxAngularVelocity_ / len;
+        rigid->setAngularVelocity(w);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : bodies_) {
+        PhysicsActor& a = *b->actor_;
+        Transform& t = b->transform();
+        if (b->isKinematic_) {
+            if (b->hasMoveTarget_) {
+                b->hasMoveTarget_ = false;
+                t.SetPositionAndRotation(b->movePosition_, b->moveRotation_);
+                a.version = t.version();
+            }
+            continue;
+        }
+        btRigidBody* rigid = a.rigid();
+        if (!rigid->isActive() && a.version == t.version()) continue;
+        const btTransform& pose = rigid->getWorldTransform();
+        const Quaternion q = bt::FromBt(pose.getRotation());
+        t.SetPositionAndRotation(bt::FromBt(pose.getOrigin()) - q * b->com_, q);
+        a.version = t.version();
+    }
+}
+
+void PhysicsWorld::StepWheels(float dt) {
+    for (WheelCollider* w : wheels_) w->Simulate(dt);
+    for (WheelCollider* w : wheels_) w->ApplyImpulses();
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    lastDt_ = dt;
+    for (Collider* c : colliders_) {
+        if (c->transform().parent() != c->parentSeen_) ColliderChanged(*c);
+    }
+    Refresh();
+    for (Joint* j : joints_) j->EnsureBuilt(*this);
+    SyncFromTransforms();
+    StepWheels(dt);
+    ApplyDrag(dt);
+    world_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    // Joints that broke this step, then the contact callbacks (which may change the world).
+    std::vector<Ref<Joint>> broken;
+    for (Joint* j : joints_) {
+        if (j->CheckBreak(dt)) broken.emplace_back(j);
+    }
+    for (auto& j : broken) {
+        if (Joint* joint = j) joint->Break();
+    }
+    contacts_->Process(*this);
+}
+
+}  // namespace engine
