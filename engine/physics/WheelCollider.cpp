@@ -181,6 +181,8 @@ void WheelCollider::Simulate(float dt) {
         // 4. and 5. Tyre.
         const float vx = Vector3::Dot(vAtWheel, f);
         const float vy = Vector3::Dot(vAtWheel, s);
+        massX_ = ContactMass(ground.point, f);
+        massY_ = ContactMass(ground.point, s);
         SolveTyre(dt, load, vx, vy, fx, fy);
         const float speed = std::sqrt(vx * vx + vy * vy);
         hit_.point = ground.point;
@@ -215,20 +217,29 @@ void WheelCollider::Simulate(float dt) {
     pending_ = true;
 }
 
+float WheelCollider::ContactMass(const Vector3& point, const Vector3& dir) const {
+    const btRigidBody* rigid = body_ ? body_->bulletBody() : nullptr;
+    const float sprung = std::max(1e-3f, sprungMass_);
+    if (!rigid || rigid->getInvMass() <= 0.0f) return sprung;
+    const btVector3 r = bt::ToBt(point) - rigid->getWorldTransform().getOrigin();
+    const btVector3 rd = r.cross(bt::ToBt(dir));
+    const float k = rigid->getInvMass() + rd.dot(rigid->getInvInertiaTensorWorld() * rd);
+    return std::max(1e-3f, sprung * rigid->getInvMass() / k);
+}
+
 void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& fx, float& fy) {
     const int steps = std::fabs(vx) < speedThreshold_ ? stepsBelow_ : stepsAbove_;
     const float h = dt / static_cast<float>(steps);
     const float r = std::max(0.01f, radius_);
     const float invI = 1.0f / std::max(1e-3f, 0.5f * mass_ * r * r);
-    const float m = std::max(1e-3f, sprungMass_);
-    const float invM = 1.0f / m;
-    const float slipMass = 1.0f / (invM + r * r * invI);  // effective mass of the slip velocity
+    const float invMX = 1.0f / massX_, invMY = 1.0f / massY_;
+    const float slipMass = 1.0f / (invMX + r * r * invI);  // effective mass of the slip velocity
     const float peakX = load * forwardFriction_.stiffness;
     const float peakY = load * sidewaysFriction_.stiffness;
     const float ellipseX = std::max(1e-6f, peakX * std::max(forwardFriction_.extremumValue, forwardFriction_.asymptoteValue));
     const float ellipseY = std::max(1e-6f, peakY * std::max(sidewaysFriction_.extremumValue, sidewaysFriction_.asymptoteValue));
     const float invEllipseX = 1.0f / ellipseX, invEllipseY = 1.0f / ellipseY;
-    const float slipLimitX = slipMass / h, slipLimitY = m / h;
+    const float slipLimitX = slipMass / h, slipLimitY = massY_ / h;
     const float motor = motorTorque_;
     const float brake = brakeTorque_;
     const float damping = wheelDampingRate_;
@@ -256,8 +267,8 @@ void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& f
         w += (motor - Fx * r) * invI * h;
         const float dec = (brake + damping * std::fabs(w)) * invI * h;
         w = std::fabs(w) <= dec ? 0.0f : w - std::copysign(dec, w);
-        vx += Fx * invM * h;
-        vy += Fy * invM * h;
+        vx += Fx * invMX * h;
+        vy += Fy * invMY * h;
         sumX += Fx;
         sumY += Fy;
     }
@@ -283,8 +294,8 @@ void WheelCollider::HoldStill(float dt, float load, float vx, float vy, float sp
     const Vector3 g = PhysicsWorld::Get().gravity();
     const Vector3 gt = g - n * Vector3::Dot(g, n);
     // Cancel the contact velocity and what gravity adds along the ground during this step.
-    float reqX = -m * (vx / dt + Vector3::Dot(gt, f));
-    float reqY = -m * (vy / dt + Vector3::Dot(gt, s));
+    float reqX = -massX_ * vx / dt - m * Vector3::Dot(gt, f);
+    float reqY = -massY_ * vy / dt - m * Vector3::Dot(gt, s);
     bool holdX = brakeTorque_ > 0.0f && std::fabs(motorTorque_) < 1e-3f;
     if (holdX && std::fabs(reqX) * r > brakeTorque_) holdX = false;  // the brake cannot hold it: it rolls
 
@@ -303,9 +314,9 @@ void WheelCollider::HoldStill(float dt, float load, float vx, float vy, float sp
         if (d.magnitude() > kAnchorSlip) {
             anchor_ = hit_.point;
         } else {
-            const float gain = m * kAnchorGain / (dt * dt);
-            reqY += Vector3::Dot(d, s) * gain;
-            if (holdX) reqX += Vector3::Dot(d, f) * gain;
+            const float gain = kAnchorGain / (dt * dt);
+            reqY += Vector3::Dot(d, s) * gain * massY_;
+            if (holdX) reqX += Vector3::Dot(d, f) * gain * massX_;
         }
     }
     // The grip limit still applies: beyond it the tyre slides.

@@ -133,6 +133,10 @@ private:
     friend class PhysicsWorld;
     friend struct WheelFields;
     void SolveTyre(float dt, float load, float vx, float vy, float& fx, float& fy);
+    // The share of the body this wheel moves along a ground direction at its contact point:
+    // sprung mass x (effective mass at the point / body mass), so every wheel acting at once on
+    // one body never overshoots, whatever lever arm it has.
+    float ContactMass(const Vector3& point, const Vector3& dir) const;
     void HoldStill(float dt, float load, float vx, float vy, float speed, float& fx, float& fy);
     void WakeBody();
 
@@ -147,6 +151,7 @@ private:
     bool ownerDirty_ = true;
     unsigned wheelSeq_ = 0;
     float lastSlipX_ = 0.0f, lastSlipY_ = 0.0f;
+    float massX_ = 1.0f, massY_ = 1.0f;  // contact masses this step, kg
     float sprungMass_ = 0.0f;
     float omega_ = 0.0f;        // rad/s
     float spinAngle_ = 0.0f;    // degrees, for the pose
