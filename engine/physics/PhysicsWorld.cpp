@@ -9,6 +9,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsContacts.h"
+#include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -602,6 +603,43 @@ void PhysicsWorld::StepWheels(float dt) {
     for (WheelCollider* w : wheels_) w->ApplyImpulses();
 }
 
+// Continuous collision: Bullet sweeps only bodies whose whole shape is convex, and ours are
+// compounds, so we sweep a sphere through each fast body's step and stop it at the first thing
+// it would have passed; the next step's contact then takes over.
+void PhysicsWorld::RememberFastBodies() {
+    fastBodies_.clear();
+    for (Rigidbody* b : bodies_) {
+        if (b->ccdMode_ == CollisionDetectionMode::Discrete || b->isKinematic_) continue;
+        btRigidBody* rigid = b->actor_->rigid();
+        if (rigid->getCcdSweptSphereRadius() <= 0.0f || !rigid->isActive()) continue;
+        fastBodies_.push_back({b, rigid->getWorldTransform().getOrigin()});
+    }
+}
+
+void PhysicsWorld::ClampFastBodies() {
+    for (const FastBody& f : fastBodies_) {
+        btRigidBody* rigid = f.body->actor_->rigid();
+        btTransform pose = rigid->getWorldTransform();
+        const btVector3 motion = pose.getOrigin() - f.from;
+        const float threshold = rigid->getCcdMotionThreshold();
+        if (motion.length2() <= threshold * threshold) continue;
+        detail::QueryFilter filter;
+        filter.mask = static_cast<uint32_t>(FilterMask(f.body->actor_->layer));
+        filter.triggers = false;
+        filter.excludeBody = f.body;
+        const btSphereShape sphere(rigid->getCcdSweptSphereRadius());
+        btTransform from = pose, to = pose;
+        from.setOrigin(f.from);
+        RaycastHit hit;
+        float fraction = 1.0f;
+        if (!detail::SweepFirst(*world_, sphere, from, to, filter, hit, fraction) || fraction >= 1.0f) continue;
+        if (Vector3::Dot(hit.normal, bt::FromBt(motion)) >= 0.0f) continue;  // moving away from it
+        pose.setOrigin(f.from + motion * fraction);
+        rigid->setWorldTransform(pose);
+        rigid->setInterpolationWorldTransform(pose);
+    }
+}
+
 void PhysicsWorld::PhysicsStep(float dt) {
     lastDt_ = dt;
     for (Collider* c : colliders_) {
@@ -612,7 +650,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
     SyncFromTransforms();
     StepWheels(dt);
     ApplyDrag(dt);
+    RememberFastBodies();
     world_->stepSimulation(dt, 0, dt);
+    ClampFastBodies();
     WriteBack();
     // Joints that broke this step, then the contact callbacks (which may change the world).
     std::vector<Ref<Joint>> broken;

@@ -91,6 +91,8 @@ private:
     void ApplyDrag(float dt);
     void WriteBack();
     void StepWheels(float dt);
+    void RememberFastBodies();
+    void ClampFastBodies();
     void MarkBodyTree(Rigidbody& body);
     void UnlinkFromOwner(Collider& c);
 
@@ -116,6 +118,11 @@ private:
     std::vector<Rigidbody*> dirtyBodies_;
     bool structureDirty_ = false;
     std::set<std::pair<int, int>> ignored_;  // instance ids, smaller first
+    struct FastBody {
+        Rigidbody* body;
+        btVector3 from;
+    };
+    std::vector<FastBody> fastBodies_;  // continuous-mode bodies and where they started the step
 };
 
 }  // namespace engine

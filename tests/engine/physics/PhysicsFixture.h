@@ -58,6 +58,7 @@ protected:
     void Steps(int n) { Frames(n); }
     void Seconds(float s) { Frames(static_cast<int>(s / 0.02f + 0.5f)); }
 
+public:
     static GameObject* Floor(const Vector3& size = Vector3(400, 1, 400), const Vector3& top = Vector3::zero,
                              const Quaternion& rot = Quaternion::identity) {
         GameObject* go = GameObject::Create("Floor");
