@@ -44,7 +44,9 @@ public:
 
 private:
     friend struct CharacterFields;
-    Vector3 Slide(Vector3 position, Vector3 motion, int& flags, bool& grounded);
+    // Moves along `motion`, sliding on what it hits; `reach` more metres are probed along the
+    // first direction, so a capsule resting a skin's width above the ground still touches it.
+    Vector3 Slide(Vector3 position, Vector3 motion, float reach, int& flags, bool& grounded);
     bool grounded_ = false;
     float fallSpeed_ = 0.0f;  // m/s, negative down
     Vector3 velocity_;

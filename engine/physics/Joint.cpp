@@ -150,6 +150,8 @@ void Joint::EnsureBuilt(PhysicsWorld& world) {
     }
     constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(*a->bulletBody(), *rbB, frameA, frameB, RO_XYZ);
     Configure(*constraint_);
+    // Stiffer than Bullet's default so hitches and hinges do not stretch visibly.
+    for (int axis = 0; axis < 6; ++axis) constraint_->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
     *feedback_ = btJointFeedback();
     constraint_->setJointFeedback(feedback_.get());
     constraint_->enableFeedback(true);

@@ -35,7 +35,7 @@ struct Event {
 
 Vector3 BodyVelocity(const Collider* c) {
     const Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
-    return rb ? rb->velocity() : Vector3::zero;
+    return rb ? rb->velocityBeforeStep() : Vector3::zero;
 }
 
 // Components of the collider's object, then of its body's object (once each).
@@ -151,7 +151,7 @@ void ContactTracker::Process(PhysicsWorld& world) {
             Vector3 normalToA = bt::FromBt(pt.m_normalWorldOnB);
             if (swap) normalToA = -normalToA;
             ContactPoint cp;
-            cp.point = bt::FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            cp.point = bt::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
             cp.normal = normalToA;
             cp.thisCollider = ca;
             cp.otherCollider = cb;

@@ -62,10 +62,7 @@ public:
         if (!a || !b) return true;  // query objects
         if (!Moves(*a) && !Moves(*b)) return false;
         if (a->body && a->body == b->body) return false;
-        if (a->kind != ActorKind::Body && b->kind != ActorKind::Body && world_.IsIgnored(a->collider, b->collider)) {
-            return false;
-        }
-        return true;
+        return !world_.IsIgnored(*a, *b);
     }
 
 private:
@@ -140,6 +137,22 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     // Pairs are filtered when they form: rebuild both so the broadphase asks again.
     ColliderChanged(a);
     ColliderChanged(b);
+}
+
+// Broadphase pairs are whole objects: a body is kept apart from a collider when any of its
+// colliders is, so ignoring one part of a compound ignores the whole body.
+bool PhysicsWorld::IsIgnored(const PhysicsActor& a, const PhysicsActor& b) const {
+    if (ignored_.empty()) return false;
+    auto each = [](const PhysicsActor& x, auto&& f) {
+        if (x.kind == ActorKind::Body) {
+            for (const Collider* c : x.children) {
+                if (f(c)) return true;
+            }
+            return false;
+        }
+        return f(x.collider);
+    };
+    return each(a, [&](const Collider* ca) { return each(b, [&](const Collider* cb) { return IsIgnored(ca, cb); }); });
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
@@ -565,10 +578,11 @@ void PhysicsWorld::SyncFromTransforms() {
 
 void PhysicsWorld::ApplyDrag(float dt) {
     for (Rigidbody* b : bodies_) {
-        if (b->isKinematic_) continue;
         btRigidBody* rigid = b->actor_->rigid();
-        if (!rigid->isActive()) continue;
+        b->preStepVelocity_ = bt::FromBt(rigid->getLinearVelocity());
+        if (b->isKinematic_ || !rigid->isActive()) continue;
         if (b->drag_ > 0.0f) rigid->setLinearVelocity(rigid->getLinearVelocity() * std::max(0.0f, 1.0f - b->drag_ * dt));
+        b->preStepVelocity_ = bt::FromBt(rigid->getLinearVelocity());
         btVector3 w = rigid->getAngularVelocity();
         if (b->angularDrag_ > 0.0f) w *= std::max(0.0f, 1.0f - b->angularDrag_ * dt);
         const float len = w.length();

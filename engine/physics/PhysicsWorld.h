@@ -50,6 +50,7 @@ public:
     // Pairs of colliders that never touch each other.
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
+    bool IsIgnored(const detail::PhysicsActor& a, const detail::PhysicsActor& b) const;
 
     // Applies pending structure changes now (queries call it; the step does too).
     void Refresh();

@@ -85,6 +85,8 @@ public:
     // Bumped whenever the body's mass properties or shape change (joint frames follow).
     unsigned generation() const { return generation_; }
     detail::PhysicsActor* actor() const { return actor_; }
+    // Velocity the body had going into the last physics step.
+    const Vector3& velocityBeforeStep() const { return preStepVelocity_; }
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
 protected:
@@ -119,7 +121,8 @@ private:
     bool hasMoveTarget_ = false;
     Vector3 movePosition_;
     Quaternion moveRotation_;
-    unsigned generation_ = 0;  // bumped when mass properties change (joint frames follow)
+    unsigned generation_ = 0;
+    Vector3 preStepVelocity_;  // before the last Bullet step (impact speeds of contacts)  // bumped when mass properties change (joint frames follow)
 };
 
 }  // namespace engine
