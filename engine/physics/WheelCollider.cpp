@@ -135,12 +135,10 @@ void WheelCollider::Simulate(float dt) {
     filter.excludeBody = body;
     const float lift = r;
     const float length = travel + lift;
-    const btSphereShape sphere(r);
-    const btTransform from = bt::Pose(top + up * lift, Quaternion::identity);
-    const btTransform to = bt::Pose(top - up * travel, Quaternion::identity);
     RaycastHit ground;
     float fraction = 1.0f;
-    grounded_ = length > 0.0f && detail::SweepFirst(world.bullet(), sphere, from, to, filter, ground, fraction);
+    grounded_ = length > 0.0f && detail::SweepSphereFirst(world.bullet(), r, bt::ToBt(top + up * lift),
+                                                          bt::ToBt(top - up * travel), filter, ground, fraction);
 
     if (!grounded_) {
         compression_ = 0.0f;
@@ -174,7 +172,9 @@ void WheelCollider::Simulate(float dt) {
         const float gAlong = std::max(0.0f, -Vector3::Dot(g, up));
         const float target = std::clamp(suspensionSpring_.targetPosition, 0.0f, 1.0f) * travel;
         const Vector3 vAtWheel = body->GetPointVelocity(ground.point) - groundVel;
-        const float rate = -Vector3::Dot(vAtWheel, up);
+        // Compression rate: only motion toward the ground plane compresses the strut, not
+        // rolling along it while pitched.
+        const float rate = -Vector3::Dot(vAtWheel, n) / std::max(0.2f, Vector3::Dot(up, n));
         const float spring = std::max(0.0f, sprungMass_ * gAlong + suspensionSpring_.spring * (compression_ - target));
         load = std::max(0.0f, spring + suspensionSpring_.damper * rate);
 
@@ -227,6 +227,38 @@ float WheelCollider::ContactMass(const Vector3& point, const Vector3& dir) const
     return std::max(1e-3f, sprung * rigid->getInvMass() / k);
 }
 
+namespace {
+
+// A friction curve with its divisions done once per step.
+struct FastCurve {
+    float exS, invExS, exV, asS, invSpan, dV, asV;
+    explicit FastCurve(const WheelFrictionCurve& c) {
+        exS = std::max(1e-4f, c.extremumSlip);
+        invExS = 1.0f / exS;
+        exV = c.extremumValue;
+        asS = std::max(exS + 1e-4f, c.asymptoteSlip);
+        invSpan = 1.0f / (asS - exS);
+        dV = c.asymptoteValue - c.extremumValue;
+        asV = c.asymptoteValue;
+    }
+    float operator()(float s) const {
+        if (s < exS) {
+            const float t = s * invExS;
+            return exV * t * (2.0f - t);
+        }
+        if (s < asS) {
+            const float t = (s - exS) * invSpan;
+            return exV + dV * t * t * (3.0f - 2.0f * t);
+        }
+        return asV;
+    }
+};
+
+}  // namespace
+
+// The hot loop: no allocation, no library calls, one square root only when the friction
+// ellipse caps the force. The slip denominators use the step's starting speed (the speed
+// changes little within one step).
 void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& fx, float& fy) {
     const int steps = std::fabs(vx) < speedThreshold_ ? stepsBelow_ : stepsAbove_;
     const float h = dt / static_cast<float>(steps);
@@ -234,24 +266,28 @@ void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& f
     const float invI = 1.0f / std::max(1e-3f, 0.5f * mass_ * r * r);
     const float invMX = 1.0f / massX_, invMY = 1.0f / massY_;
     const float slipMass = 1.0f / (invMX + r * r * invI);  // effective mass of the slip velocity
+    const FastCurve curveX(forwardFriction_), curveY(sidewaysFriction_);
     const float peakX = load * forwardFriction_.stiffness;
     const float peakY = load * sidewaysFriction_.stiffness;
     const float ellipseX = std::max(1e-6f, peakX * std::max(forwardFriction_.extremumValue, forwardFriction_.asymptoteValue));
     const float ellipseY = std::max(1e-6f, peakY * std::max(sidewaysFriction_.extremumValue, sidewaysFriction_.asymptoteValue));
     const float invEllipseX = 1.0f / ellipseX, invEllipseY = 1.0f / ellipseY;
     const float slipLimitX = slipMass / h, slipLimitY = massY_ / h;
-    const float motor = motorTorque_;
-    const float brake = brakeTorque_;
-    const float damping = wheelDampingRate_;
+    const float invDenX = 1.0f / std::max(std::fabs(vx), kMinSlipSpeed);
+    const float invDenY = 1.0f / (std::fabs(vx) + kSideSlipSpeed);
+    const float motorStep = motorTorque_ * invI * h;
+    const float brakeStep = brakeTorque_ * invI * h;
+    const float dampStep = wheelDampingRate_ * invI * h;
+    const float spinPerForce = r * invI * h;
+    const float hX = invMX * h, hY = invMY * h;
     float w = omega_;
     float sumX = 0.0f, sumY = 0.0f, kappa = 0.0f, alpha = 0.0f;
     for (int i = 0; i < steps; ++i) {
-        const float avx = std::fabs(vx);
         const float u = w * r - vx;
-        kappa = u / std::max(avx, kMinSlipSpeed);
-        alpha = FastAtan(vy / (avx + kSideSlipSpeed));
-        float Fx = std::copysign(forwardFriction_.Evaluate(kappa) * peakX, kappa);
-        float Fy = -std::copysign(sidewaysFriction_.Evaluate(alpha) * peakY, alpha);
+        kappa = u * invDenX;
+        alpha = FastAtan(vy * invDenY);
+        float Fx = std::copysign(curveX(std::fabs(kappa)) * peakX, kappa);
+        float Fy = -std::copysign(curveY(std::fabs(alpha)) * peakY, alpha);
         const float ex = Fx * invEllipseX, ey = Fy * invEllipseY;
         const float q = ex * ex + ey * ey;
         if (q > 1.0f) {
@@ -264,11 +300,11 @@ void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& f
         const float limY = std::fabs(vy) * slipLimitY;
         Fx = std::clamp(Fx, -limX, limX);
         Fy = std::clamp(Fy, -limY, limY);
-        w += (motor - Fx * r) * invI * h;
-        const float dec = (brake + damping * std::fabs(w)) * invI * h;
+        w += motorStep - Fx * spinPerForce;
+        const float dec = brakeStep + dampStep * std::fabs(w);
         w = std::fabs(w) <= dec ? 0.0f : w - std::copysign(dec, w);
-        vx += Fx * invMX * h;
-        vy += Fy * invMY * h;
+        vx += Fx * hX;
+        vy += Fy * hY;
         sumX += Fx;
         sumY += Fy;
     }
