@@ -240,15 +240,19 @@ private:
     SphereSweep& sweep_;
 };
 
+// Objects whose boxes overlap the sweep. The list is reused from call to call (the physics
+// runs on one thread), so the wheels' casts allocate nothing once warm.
 class Candidates final : public btBroadphaseAabbCallback {
 public:
-    explicit Candidates(const QueryFilter& f) : filter_(f) {}
+    Candidates(const QueryFilter& f, std::vector<const btCollisionObject*>& found) : found(found), filter_(f) {
+        found.clear();
+    }
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (filter_.AcceptObject(o)) found.push_back(o);
         return true;
     }
-    std::vector<const btCollisionObject*> found;
+    std::vector<const btCollisionObject*>& found;
 
 private:
     const QueryFilter& filter_;
@@ -262,7 +266,10 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
     const float len = delta.length();
     if (len <= 0.0f) return false;
     const btVector3 margin(radius, radius, radius);
-    Candidates candidates(filter);
+    static std::vector<const btCollisionObject*> scratch;
+    std::vector<const btCollisionObject*> list;
+    list.swap(scratch);  // a query started from inside another gets its own list
+    Candidates candidates(filter, list);
     world.getBroadphase()->aabbTest(MinOf(from, to) - margin, MaxOf(from, to) + margin, candidates);
     bool found = false;
     float best = len;
@@ -305,6 +312,7 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
         }
     }
     fraction = best / len;
+    list.swap(scratch);
     return found;
 }
 

@@ -392,7 +392,11 @@ void WheelCollider::ApplyImpulses() {
 // Lever rule: masses affine in the wheels' ground-plane positions, summing to the body's mass
 // and centred on its centre of mass (in the directions the wheels span).
 void WheelCollider::ComputeSprungMasses(Rigidbody& body) {
-    std::vector<WheelCollider*> wheels;
+    // Reused lists: bikes move their centre of mass every step, which lands here.
+    static std::vector<WheelCollider*> wheels;
+    static std::vector<Vector2> p;
+    static std::vector<float> masses;
+    wheels.clear();
     for (WheelCollider* w : body.wheels()) {
         if (w->isActiveAndEnabled()) wheels.push_back(w);
     }
@@ -400,7 +404,8 @@ void WheelCollider::ComputeSprungMasses(Rigidbody& body) {
     const float mass = body.mass();
     const size_t count = wheels.size();
     const Transform& bt = body.transform();
-    std::vector<Vector2> p(count);
+    p.resize(count);
+    masses.resize(count);
     Vector2 mean(0.0f, 0.0f);
     for (size_t i = 0; i < count; ++i) {
         const Vector3 local = bt.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center_));
@@ -430,7 +435,6 @@ void WheelCollider::ComputeSprungMasses(Rigidbody& body) {
         e = e.normalized();
         solved += e * ((e.x * d.x + e.y * d.y) / lambda);
     }
-    std::vector<float> masses(count);
     float total = 0.0f;
     for (size_t i = 0; i < count; ++i) {
         const Vector2 q = p[i] - mean;

@@ -33,15 +33,22 @@ TEST_F(Contacts, TriggerReportsOneEnterAndOneLeaveToBothSides) {
     box->setIsTrigger(true);
     auto* zoneEars = zone->AddComponent<Listener>();
 
-    // A body made of two colliders (a compound) flies through: the pair is per collider.
+    // A body made of two colliders (a compound) flies through: each of its colliders enters
+    // and leaves once, and the body's object hears of both.
     GameObject* probe = Box(Vector3(0, 0, 0), 1.0f, Vector3(0.5f, 0.5f, 0.5f), "Probe");
+    GameObject* tail = GameObject::Create("Tail");
+    tail->transform().SetParent(&probe->transform(), false);
+    tail->transform().setLocalPosition(Vector3(0, 0, -1.0f));
+    tail->AddComponent<SphereCollider>()->setRadius(0.2f);
     auto* rb = probe->GetComponent<Rigidbody>();
     rb->setUseGravity(false);
     rb->setVelocity(Vector3(0, 0, 5));
     auto* probeEars = probe->AddComponent<Listener>();
     Seconds(4.0f);
-    EXPECT_EQ(zoneEars->events, (std::vector<std::string>{"trigger enter Probe", "trigger exit Probe"}));
-    EXPECT_EQ(probeEars->events, (std::vector<std::string>{"trigger enter Zone", "trigger exit Zone"}));
+    EXPECT_EQ(zoneEars->events, (std::vector<std::string>{"trigger enter Probe", "trigger enter Tail",
+                                                          "trigger exit Probe", "trigger exit Tail"}));
+    EXPECT_EQ(probeEars->events, (std::vector<std::string>{"trigger enter Zone", "trigger enter Zone",
+                                                           "trigger exit Zone", "trigger exit Zone"}));
     EXPECT_GT(probe->transform().position().z, 15.0f);  // a trigger does not stop it
 }
 

@@ -185,8 +185,18 @@ std::vector<Pose> RunPile() {
         b->transform().setRotation(Quaternion::Euler(7.0f * i, 13.0f * i, 0));
         boxes.push_back(b);
     }
+    // And a car that drives, steers and brakes on its wheel colliders.
+    TestCar car = PhysicsTest::Car(Vector3(10, 0.72f, 0));
+    int step = 0;
+    car.root->AddComponent<StepHook>()->onStep = [&] {
+        ++step;
+        car.Motor(0.0f, step < 100 ? 300.0f : 0.0f);
+        car.Steer(step > 50 ? 12.0f : 0.0f);
+        car.Brake(step > 150 ? 2000.0f : 0.0f);
+    };
     Engine::Get().RunFrames(200);
     for (GameObject* b : boxes) out.push_back({b->transform().position(), b->transform().rotation()});
+    out.push_back({car.root->transform().position(), car.root->transform().rotation()});
     return out;
 }
 
@@ -200,9 +210,10 @@ TEST_F(Bodies, SameRunTwiceGivesTheSamePosesBitForBit) {
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(std::memcmp(&first[i].p, &second[i].p, sizeof(Vector3)), 0) << i;
         EXPECT_EQ(std::memcmp(&first[i].q, &second[i].q, sizeof(Quaternion)), 0) << i;
-        moved = moved || first[i].p.y < 1.0f + 1.1f * static_cast<float>(i) - 0.5f;
+        if (i < 12) moved = moved || first[i].p.y < 1.0f + 1.1f * static_cast<float>(i) - 0.5f;
     }
     EXPECT_TRUE(moved);
+    EXPECT_GT(first.back().p.z, 2.0f);  // the car went somewhere
 }
 
 }  // namespace
