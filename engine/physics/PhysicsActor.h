@@ -50,6 +50,9 @@ struct PhysicsActor {
     }
 };
 
+// World pose of a collider's shape: its object's pose with the shape's centre and rotation.
+btTransform ColliderPose(const Collider& c);
+
 inline PhysicsActor* ActorOf(const btCollisionObject* o) {
     return o ? static_cast<PhysicsActor*>(o->getUserPointer()) : nullptr;
 }

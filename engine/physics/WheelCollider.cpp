@@ -189,6 +189,11 @@ void WheelCollider::Simulate(float dt) {
         hit_.normal = n;
         hit_.forwardDir = f;
         hit_.sidewaysDir = s;
+        if (groundBody) {
+            // On something that moves there is no fixed spot to hold: keep the anchor under the wheel.
+            anchored_ = true;
+            anchor_ = ground.point;
+        }
         HoldStill(dt, load, vx, vy, speed, fx, fy);
     } else {
         // A kinematic or missing body: the wheel rolls with the ground, nothing is pushed.
