@@ -211,9 +211,12 @@ struct SphereSweep {
             dist = -dist;
         }
         const float approach = -d.dot(n);
+        if (approach <= 0.0f && dist > r) return;  // moving away from its plane
+        // Nothing of the triangle can be touched before its plane is.
+        const float tFace = dist <= r ? 0.0f : (dist - r) / approach;
+        if (tFace > len || tFace >= bestT) return;
         // Face: the sphere touches the plane with its centre over the triangle.
-        const float tFace = dist <= r ? 0.0f : (approach > 1e-8f ? (dist - r) / approach : -1.0f);
-        if (tFace >= 0.0f && tFace <= len && tFace < bestT) {
+        {
             const btVector3 p = c + d * tFace - n * std::min(dist, r);
             const btVector3 p0 = v[0] - p, p1 = v[1] - p, p2 = v[2] - p;
             if (p0.cross(p1).dot(n) >= 0.0f && p1.cross(p2).dot(n) >= 0.0f && p2.cross(p0).dot(n) >= 0.0f) {
@@ -221,7 +224,6 @@ struct SphereSweep {
                 return;  // a face hit comes before any edge or corner of the same triangle
             }
         }
-        if (approach <= 0.0f && dist > r) return;  // moving away from its plane
         Edge(v[0], v[1], tri);
         Edge(v[1], v[2], tri);
         Edge(v[2], v[0], tri);

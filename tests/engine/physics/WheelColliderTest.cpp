@@ -1,5 +1,7 @@
 // The wheel collider on its own: suspension, spin, grip, slips, standstill and sprung masses.
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -7,6 +9,29 @@ namespace physics_test {
 namespace {
 
 using Wheels = PhysicsTest;
+
+// A triangle-mesh ground: a grid of 2 m cells whose height is given per point.
+GameObject* MeshGround(float width, float length, const std::function<float(float, float)>& height,
+                       const Quaternion& rot = Quaternion::identity, float cell = 2.0f) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    const int cols = static_cast<int>(width / cell) + 1, rows = static_cast<int>(length / cell) + 1;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const float x = -width * 0.5f + cell * c, z = -length * 0.5f + cell * r;
+            mesh->vertices.push_back(Vector3(x, height(x, z), z));
+        }
+    }
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            const int a = r * cols + c, b = a + 1, d = a + cols, e = d + 1;
+            mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, e});
+        }
+    }
+    GameObject* go = GameObject::Create("Track");
+    go->transform().setRotation(rot);
+    go->AddComponent<MeshCollider>()->setSharedMesh(mesh);
+    return go;
+}
 
 TEST(WheelFrictionCurve, RisesToTheExtremumFallsToTheAsymptoteAndStaysFlat) {
     const WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
@@ -187,11 +212,14 @@ TEST_F(Wheels, StiffnessZeroRemovesAllGrip) {
 // A parked car on a 10 degree slope, brakes on, holds its place: with Bullet free to put it to
 // sleep, and kept awake so the wheels must hold it every step.
 TEST_F(Wheels, ParkedCarOnATenDegreeSlopeStaysWithinOneCentimetre) {
-    for (bool keepAwake : {false, true}) {
+    for (int variant = 0; variant < 3; ++variant) {
+        const bool keepAwake = variant > 0;
+        const bool mesh = variant == 2;
         TearDown();
         SetUp();
         const Quaternion slope = Quaternion::Euler(-10.0f, 0.0f, 0.0f);  // rising along +z
-        Floor(Vector3(100, 1, 100), Vector3::zero, slope);
+        if (mesh) MeshGround(40, 40, [](float, float) { return 0.0f; }, slope);
+        else Floor(Vector3(100, 1, 100), Vector3::zero, slope);
         TestCar car = Car(slope * Vector3(0, 0.72f, 0), slope);
         car.Brake(3000.0f);
         if (keepAwake) {
@@ -204,8 +232,8 @@ TEST_F(Wheels, ParkedCarOnATenDegreeSlopeStaysWithinOneCentimetre) {
             maxSpeed = std::max(maxSpeed, car.body->velocity().magnitude());
         };
         Seconds(30.0f);
-        EXPECT_LT(Vector3::Distance(car.root->transform().position(), start), 0.01f) << keepAwake;
-        EXPECT_LT(maxSpeed, 0.02f) << keepAwake;  // no jitter
+        EXPECT_LT(Vector3::Distance(car.root->transform().position(), start), 0.01f) << variant;
+        EXPECT_LT(maxSpeed, 0.02f) << variant;  // no jitter
         for (auto* w : car.wheels) EXPECT_TRUE(w->isGrounded());
     }
 }
@@ -217,6 +245,32 @@ TEST_F(Wheels, UnbrakedCarRollsDownTheSlope) {
     Seconds(3.0f);
     EXPECT_LT(car.ForwardSpeed(), -2.0f);
     EXPECT_LT(car.wheels[0]->rpm(), 0.0f);
+}
+
+// Wheels ride over a 10 cm kerb in a triangle mesh: the swept sphere meets its edge first, so
+// the wheel climbs instead of sinking into the step.
+TEST_F(Wheels, WheelsClimbAKerbInATriangleMesh) {
+    MeshGround(20, 60, [](float, float z) { return z >= 0.0f ? 0.1f : 0.0f; }, Quaternion::identity, 0.5f);
+    TestCar car = Car(Vector3(0, 0.72f, -10.0f));
+    Seconds(0.5f);
+    car.root->AddComponent<StepHook>()->onStep = [&] {
+        car.Motor(0.0f, std::clamp((4.0f - car.ForwardSpeed()) * 400.0f, 0.0f, 600.0f));
+    };
+    float deepest = 1.0f;
+    car.root->AddComponent<StepHook>()->onStep = [&] {
+        for (auto* w : car.wheels) {
+            Vector3 pos;
+            Quaternion rot;
+            w->GetWorldPose(pos, rot);
+            const float ground = pos.z >= 0.0f ? 0.1f : 0.0f;
+            if (w->isGrounded()) deepest = std::min(deepest, pos.y - ground);
+        }
+    };
+    Seconds(6.0f);
+    EXPECT_GT(car.root->transform().position().z, 8.0f);
+    EXPECT_NEAR(car.root->transform().position().y, 0.8f, 0.03f);
+    for (auto* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+    EXPECT_GT(deepest, 0.34f);  // a wheel never sank into the ground or the step
 }
 
 TEST_F(Wheels, WheelInTheAirHangsFullyExtendedAndSpinsUpUnderMotor) {
