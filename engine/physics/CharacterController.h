@@ -9,7 +9,6 @@ namespace engine {
 enum CollisionFlags : int { CollidedNone = 0, CollidedSides = 1, CollidedAbove = 2, CollidedBelow = 4 };
 
 class CharacterController final : public Collider {
-public:
     float height_ = 2.0f;        // m, end to end
     float radius_ = 0.5f;        // m
     Vector3 center_ = Vector3::zero;  // object-local m
@@ -17,6 +16,7 @@ public:
     float stepOffset_ = 0.3f;    // m: ledges up to this height are stepped onto
     float skinWidth_ = 0.08f;    // m kept between the capsule and what it touches
 
+public:
     float height() const { return height_; }
     void setHeight(float h);
     float radius() const { return radius_; }

@@ -3,7 +3,8 @@
 //   1. apply pending structure changes (bodies, colliders, joints added, removed or reshaped)
 //   2. sync what game code moved: teleported transforms, kinematic targets, layer changes
 //   3. wheel colliders: cast, suspension and tyre forces with their sub-steps
-//   4. drag, then one Bullet step of exactly dt (no Bullet sub-stepping)
+//   4. drag, then one Bullet step of exactly dt (no Bullet sub-stepping); continuous-mode
+//      bodies are then stopped at the first thing their step would have passed through
 //   5. write body poses back to their transforms
 //   6. joint breaking, then trigger enter/exit and contact enter/stay/exit callbacks, once per
 //      pair of colliders, in a fixed order

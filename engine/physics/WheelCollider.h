@@ -56,8 +56,7 @@ struct WheelHit {
 };
 
 class WheelCollider final : public Collider {
-public:
-    // --- tuning ---
+    // --- tuning (scene-data fields; getters and setters below) ---
     float radius_ = 0.5f;                 // m
     float mass_ = 20.0f;                  // kg; spin inertia = 0.5 x mass x radius^2
     float wheelDampingRate_ = 0.25f;      // N m s/rad: spin damping torque per rad/s
@@ -65,9 +64,10 @@ public:
     float forceAppPointDistance_ = 0.0f;  // m above the contact point where forces act
     Vector3 center_ = Vector3::zero;      // wheel centre at full compression, object-local m
     JointSpring suspensionSpring_{35000.0f, 4500.0f, 0.5f};  // N/m, N s/m, target 0..1 of travel
-    WheelFrictionCurve forwardFriction_{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
-    WheelFrictionCurve sidewaysFriction_{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+    WheelFrictionCurve forwardFriction_{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};    // force per N of load vs slip ratio
+    WheelFrictionCurve sidewaysFriction_{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};  // force per N of load vs slip angle, rad
 
+public:
     float radius() const { return radius_; }
     void setRadius(float m) { radius_ = m; }
     float mass() const { return mass_; }
