@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
@@ -125,6 +127,10 @@ void Joint::EnsureBuilt(PhysicsWorld& world) {
     Rigidbody* b = connectedBody_;
     if (b && !b->bulletBody()) b = nullptr;
     const bool lostBody = connectedBody_.IsDangling() || (connectedBody_ && !b);
+    if (!a && !warnedNoBody_) {
+        warnedNoBody_ = true;
+        Debug::LogWarning(Format("[{0}] Joint without a Rigidbody on its object does nothing", gameObject().name()));
+    }
     if (!a || lostBody) {
         DestroyConstraint();
         return;

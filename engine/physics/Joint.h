@@ -87,6 +87,7 @@ private:
     bool captured_ = false;
     bool needsBuild_ = true;
     bool broken_ = false;
+    bool warnedNoBody_ = false;
     Quaternion relRot_;              // connected body's rotation^-1 x own rotation, at capture
     Quaternion worldFrameRot_;       // own rotation at capture (no connected body)
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;

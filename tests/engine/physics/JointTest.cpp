@@ -111,5 +111,13 @@ TEST_F(Joints, ConfigurableJointLocksAndLimitsPerAxisAndCanBeRemoved) {
     EXPECT_LT(trailer->transform().position().y, 1.0f);
 }
 
+TEST_F(Joints, JointWithoutABodySaysSoOnce) {
+    GameObject* go = GameObject::Create("Loose");
+    go->AddComponent<HingeJoint>();
+    Steps(3);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[Loose] Joint without a Rigidbody")) << log->Dump();
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1) << log->Dump();
+}
+
 }  // namespace
 }  // namespace physics_test
