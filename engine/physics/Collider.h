@@ -75,6 +75,8 @@ private:
     detail::PhysicsActor* actor_ = nullptr;     // own actor (static, trigger, character)
     int childIndex_ = -1;                       // index in the owner's compound
     Transform* parentSeen_ = nullptr;           // parent at the last rebuild (reparent detection)
+    Vector3 relPosition_;                       // pose in its body's frame at the last sync
+    Quaternion relRotation_;
 };
 
 class BoxCollider : public Collider {

@@ -192,6 +192,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         const Vector3 rel = invRot * (bt::FromBt(world.getOrigin()) - bodyPos);
         const Quaternion relRot = invRot * bt::FromBt(world.getRotation());
         m->childIndex_ = static_cast<int>(actor.children.size());
+        m->relPosition_ = rel;
+        m->relRotation_ = relRot;
         actor.children.push_back(m);
         locals.push_back(bt::Pose(rel, relRot));
         actor.shapes.push_back(std::move(bundle));

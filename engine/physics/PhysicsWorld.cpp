@@ -300,6 +300,34 @@ PhysicsActor* PhysicsWorld::BodyActor(const Rigidbody& body) const { return body
 
 // --- the step ------------------------------------------------------------------------------------
 
+// Colliders below a body that game code moved within it (a dented or loosened part): their
+// compound children follow, without a rebuild.
+void PhysicsWorld::FollowMovedParts(Rigidbody& body) {
+    PhysicsActor& a = *body.actor_;
+    if (!a.compound) return;
+    const Transform& bt = body.transform();
+    bool moved = false;
+    const Quaternion invRot = Quaternion::Inverse(bt.rotation());
+    const Vector3 bodyPos = bt.position();
+    for (Collider* c : a.children) {
+        if (&c->gameObject() == &body.gameObject() || c->childIndex_ < 0) continue;
+        const btTransform world = ColliderPose(*c);
+        const Vector3 rel = invRot * (bt::FromBt(world.getOrigin()) - bodyPos);
+        const Quaternion relRot = invRot * bt::FromBt(world.getRotation());
+        if ((rel - c->relPosition_).sqrMagnitude() < 1e-10f && Quaternion::Dot(relRot, c->relRotation_) > 0.9999999f) {
+            continue;
+        }
+        c->relPosition_ = rel;
+        c->relRotation_ = relRot;
+        a.compound->updateChildTransform(c->childIndex_, bt::Pose(rel - body.com_, relRot), false);
+        moved = true;
+    }
+    if (moved) {
+        a.compound->recalculateLocalAabb();
+        a.rigid()->activate(true);
+    }
+}
+
 void PhysicsWorld::SyncFromTransforms() {
     for (auto& ap : actors_) {
         PhysicsActor& a = *ap;
@@ -313,6 +341,9 @@ void PhysicsWorld::SyncFromTransforms() {
             Rigidbody& b = *a.body;
             btRigidBody* rigid = a.rigid();
             const Transform& t = b.transform();
+            if (a.children.size() > 1 || (a.children.size() == 1 && &a.children[0]->gameObject() != &b.gameObject())) {
+                FollowMovedParts(b);
+            }
             if (b.hasMoveTarget_ && b.isKinematic_) {
                 rigid->setWorldTransform(bt::Pose(b.movePosition_ + b.moveRotation_ * b.com_, b.moveRotation_));
                 continue;

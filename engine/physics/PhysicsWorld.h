@@ -90,6 +90,7 @@ private:
     void RemoveFromWorld(detail::PhysicsActor& actor);
     void UpdateMassProperties(Rigidbody& body);
     void SyncFromTransforms();
+    void FollowMovedParts(Rigidbody& body);
     void ApplyDrag(float dt);
     void WriteBack();
     void StepWheels(float dt);

@@ -157,6 +157,25 @@ TEST_F(Bodies, ChildColliderGetsItsOwnBodyAtRunTime) {
     EXPECT_EQ(partCollider->attachedRigidbody(), nullptr);  // static now
 }
 
+// A part moved within its vehicle (a dent pushing it in) moves its collider too.
+TEST_F(Bodies, MovingAPartWithinItsBodyMovesItsCollider) {
+    GameObject* car = Box(Vector3(0, 5, 0), 100.0f, Vector3(2, 1, 4), "Car");
+    car->GetComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* part = GameObject::Create("Bumper");
+    part->transform().SetParent(&car->transform(), false);
+    part->transform().setLocalPosition(Vector3(0, 0, 2.5f));
+    part->AddComponent<BoxCollider>()->setSize(Vector3(2, 0.5f, 0.5f));
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 10), Vector3::back, hit));
+    EXPECT_NEAR(hit.point.z, 2.75f, 1e-3f);
+    part->transform().setLocalPosition(Vector3(0, 0, 2.3f));
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 10), Vector3::back, hit));
+    EXPECT_NEAR(hit.point.z, 2.55f, 1e-3f);
+    EXPECT_EQ(hit.collider, part->GetComponent<Collider>());
+}
+
 TEST_F(Bodies, FrozenRotationAndSleep) {
     Floor();
     GameObject* box = Box(Vector3(0, 0.5f, 0));
