@@ -1,0 +1,321 @@
+#include "engine/physics/PhysicsQuery.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+bool QueryFilter::AcceptObject(const btCollisionObject* o) const {
+    if (o == excludeObject) return false;
+    const PhysicsActor* a = ActorOf(o);
+    if (!a) return false;
+    if (excludeBody && a->body == excludeBody) return false;
+    if (a->kind == ActorKind::Trigger && !triggers) return false;
+    if (a->kind == ActorKind::Body) return !a->children.empty();
+    return a->collider && (mask >> (a->collider->gameObject().layer() & 31) & 1u);
+}
+
+Collider* QueryFilter::AcceptCollider(const PhysicsActor& actor, int childIndex) const {
+    Collider* c = actor.ColliderAt(childIndex);
+    if (!c || !(mask >> (c->gameObject().layer() & 31) & 1u)) return nullptr;
+    return c;
+}
+
+namespace {
+
+void FillHit(RaycastHit& hit, Collider* c, const btVector3& point, const btVector3& normal, float distance, int tri) {
+    hit.point = bt::FromBt(point);
+    hit.normal = bt::FromBt(normal).normalized();
+    hit.distance = distance;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.transform = &c->transform();
+    hit.triangleIndex = tri;
+}
+
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const QueryFilter& filter, const btVector3& from, const btVector3& to, bool all)
+        : filter_(filter), from_(from), to_(to), all_(all) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const PhysicsActor* actor = ActorOf(r.m_collisionObject);
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = actor ? filter_.AcceptCollider(*actor, actor->kind == ActorKind::Body ? index : -1) : nullptr;
+        if (!c) return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 point = from_.lerp(to_, r.m_hitFraction);
+        const float distance = (to_ - from_).length() * r.m_hitFraction;
+        const int tri = actor->kind == ActorKind::Body ? -1 : index;
+        if (all_) {
+            RaycastHit hit;
+            FillHit(hit, c, point, normal, distance, tri);
+            hits.push_back(hit);
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < m_closestHitFraction || !m_collisionObject) {
+            FillHit(closest, c, point, normal, distance, tri);
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+
+    RaycastHit closest;
+    std::vector<RaycastHit> hits;
+
+private:
+    const QueryFilter& filter_;
+    btVector3 from_, to_;
+    bool all_;
+};
+
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(const QueryFilter& filter, float length) : filter_(filter), length_(length) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const PhysicsActor* actor = ActorOf(r.m_hitCollisionObject);
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = actor ? filter_.AcceptCollider(*actor, actor->kind == ActorKind::Body ? index : -1) : nullptr;
+        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        FillHit(closest, c, r.m_hitPointLocal, normal, length_ * r.m_hitFraction,
+                actor->kind == ActorKind::Body ? -1 : index);
+        m_closestHitFraction = r.m_hitFraction;
+        found = true;
+        return m_closestHitFraction;
+    }
+
+    RaycastHit closest;
+    bool found = false;
+
+private:
+    const QueryFilter& filter_;
+    float length_;
+};
+
+}  // namespace
+
+bool RayFirst(btCollisionWorld& world, const btVector3& from, const btVector3& to, const QueryFilter& filter,
+              RaycastHit& hit) {
+    RayCallback cb(filter, from, to, false);
+    world.rayTest(from, to, cb);
+    if (!cb.m_collisionObject) return false;
+    hit = cb.closest;
+    return true;
+}
+
+void RayAll(btCollisionWorld& world, const btVector3& from, const btVector3& to, const QueryFilter& filter,
+            std::vector<RaycastHit>& hits) {
+    RayCallback cb(filter, from, to, true);
+    world.rayTest(from, to, cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    hits = std::move(cb.hits);
+}
+
+bool SweepFirst(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                const QueryFilter& filter, RaycastHit& hit, float& fraction) {
+    SweepCallback cb(filter, (to.getOrigin() - from.getOrigin()).length());
+    world.convexSweepTest(&shape, from, to, cb, 0.0f);
+    if (!cb.found) return false;
+    hit = cb.closest;
+    fraction = cb.m_closestHitFraction;
+    return true;
+}
+
+namespace {
+
+btVector3 MinOf(btVector3 a, const btVector3& b) {
+    a.setMin(b);
+    return a;
+}
+btVector3 MaxOf(btVector3 a, const btVector3& b) {
+    a.setMax(b);
+    return a;
+}
+
+// Earliest contact of a sphere (centre c + d t, t in [0, len], radius r) with one triangle.
+struct SphereSweep {
+    btVector3 c, d;
+    float len, r;
+    float bestT;
+    btVector3 bestPoint, bestNormal;
+    int bestTriangle = -1;
+
+    void Consider(float t, const btVector3& point, const btVector3& normal, int tri) {
+        if (t < 0.0f || t >= bestT) return;
+        bestT = t;
+        bestPoint = point;
+        bestNormal = normal;
+        bestTriangle = tri;
+    }
+
+    void Edge(const btVector3& a, const btVector3& b, int tri) {
+        const btVector3 e = b - a;
+        const float el = e.length();
+        if (el < 1e-6f) return;
+        const btVector3 u = e / el;
+        const btVector3 m = c - a;
+        const btVector3 mp = m - u * m.dot(u);
+        const btVector3 dp = d - u * d.dot(u);
+        const float A = dp.dot(dp);
+        if (A < 1e-10f) return;
+        const float B = mp.dot(dp);
+        const float C = mp.dot(mp) - r * r;
+        const float disc = B * B - A * C;
+        if (disc < 0.0f || C < 0.0f) return;
+        const float t = (-B - std::sqrt(disc)) / A;
+        if (t > len) return;
+        const btVector3 centre = c + d * t;
+        const float s = (centre - a).dot(u);
+        if (s < 0.0f || s > el) return;
+        const btVector3 point = a + u * s;
+        Consider(t, point, (centre - point) / r, tri);
+    }
+
+    void Corner(const btVector3& v, int tri) {
+        const btVector3 m = c - v;
+        const float b = m.dot(d);
+        const float C = m.dot(m) - r * r;
+        if (C < 0.0f || b > 0.0f) return;
+        const float disc = b * b - C;
+        if (disc < 0.0f) return;
+        const float t = -b - std::sqrt(disc);
+        if (t > len) return;
+        Consider(t, v, (c + d * t - v) / r, tri);
+    }
+
+    void Triangle(const btVector3* v, int tri) {
+        btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
+        const float nl = n.length();
+        if (nl < 1e-10f) return;
+        n /= nl;
+        float dist = (c - v[0]).dot(n);
+        if (dist < 0.0f) {
+            n = -n;
+            dist = -dist;
+        }
+        const float approach = -d.dot(n);
+        if (approach <= 0.0f && dist > r) return;  // moving away from its plane
+        // Nothing of the triangle can be touched before its plane is.
+        const float tFace = dist <= r ? 0.0f : (dist - r) / approach;
+        if (tFace > len || tFace >= bestT) return;
+        // Face: the sphere touches the plane with its centre over the triangle.
+        {
+            const btVector3 p = c + d * tFace - n * std::min(dist, r);
+            const btVector3 p0 = v[0] - p, p1 = v[1] - p, p2 = v[2] - p;
+            if (p0.cross(p1).dot(n) >= 0.0f && p1.cross(p2).dot(n) >= 0.0f && p2.cross(p0).dot(n) >= 0.0f) {
+                Consider(tFace, p, n, tri);
+                return;  // a face hit comes before any edge or corner of the same triangle
+            }
+        }
+        Edge(v[0], v[1], tri);
+        Edge(v[1], v[2], tri);
+        Edge(v[2], v[0], tri);
+        Corner(v[0], tri);
+        Corner(v[1], tri);
+        Corner(v[2], tri);
+    }
+};
+
+class SweepTriangles final : public btTriangleCallback {
+public:
+    explicit SweepTriangles(SphereSweep& s) : sweep_(s) {}
+    void processTriangle(btVector3* triangle, int, int triangleIndex) override { sweep_.Triangle(triangle, triangleIndex); }
+
+private:
+    SphereSweep& sweep_;
+};
+
+// Objects whose boxes overlap the sweep. The list is reused from call to call (the physics
+// runs on one thread), so the wheels' casts allocate nothing once warm.
+class Candidates final : public btBroadphaseAabbCallback {
+public:
+    Candidates(const QueryFilter& f, std::vector<const btCollisionObject*>& found) : found(found), filter_(f) {
+        found.clear();
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (filter_.AcceptObject(o)) found.push_back(o);
+        return true;
+    }
+    std::vector<const btCollisionObject*>& found;
+
+private:
+    const QueryFilter& filter_;
+};
+
+}  // namespace
+
+bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& from, const btVector3& to,
+                      const QueryFilter& filter, RaycastHit& hit, float& fraction) {
+    const btVector3 delta = to - from;
+    const float len = delta.length();
+    if (len <= 0.0f) return false;
+    const btVector3 margin(radius, radius, radius);
+    static std::vector<const btCollisionObject*> scratch;
+    std::vector<const btCollisionObject*> list;
+    list.swap(scratch);  // a query started from inside another gets its own list
+    Candidates candidates(filter, list);
+    world.getBroadphase()->aabbTest(MinOf(from, to) - margin, MaxOf(from, to) + margin, candidates);
+    bool found = false;
+    float best = len;
+    const btSphereShape sphere(radius);
+    for (const btCollisionObject* o : candidates.found) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const PhysicsActor* actor = ActorOf(o);
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(shape);
+            const btTransform& t = o->getWorldTransform();
+            const btTransform inv = t.inverse();
+            SphereSweep s;
+            s.c = inv * from;
+            s.d = inv.getBasis() * (delta / len);
+            s.len = best;
+            s.r = radius;
+            s.bestT = best;
+            const btVector3 end = s.c + s.d * best;
+            SweepTriangles cb(s);
+            mesh->processAllTriangles(&cb, MinOf(s.c, end) - margin, MaxOf(s.c, end) + margin);
+            if (s.bestTriangle < 0) continue;
+            Collider* c = filter.AcceptCollider(*actor, -1);
+            if (!c) continue;
+            best = s.bestT;
+            FillHit(hit, c, t * s.bestPoint, t.getBasis() * s.bestNormal, best, s.bestTriangle);
+            found = true;
+            continue;
+        }
+        SweepCallback cb(filter, len);
+        cb.m_closestHitFraction = best / len;
+        btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+        a.setOrigin(from);
+        b.setOrigin(to);
+        btCollisionWorld::objectQuerySingle(&sphere, a, b, const_cast<btCollisionObject*>(o), shape,
+                                            o->getWorldTransform(), cb, 0.0f);
+        if (cb.found && cb.m_closestHitFraction * len <= best) {
+            best = cb.m_closestHitFraction * len;
+            hit = cb.closest;
+            found = true;
+        }
+    }
+    fraction = best / len;
+    list.swap(scratch);
+    return found;
+}
+
+}  // namespace engine::detail

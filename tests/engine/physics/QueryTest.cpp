@@ -1,0 +1,141 @@
+// Ray casts, sphere casts and overlaps: masks, triggers, order, and triangle meshes.
+#include <memory>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using Queries = PhysicsTest;
+
+// Three walls along +z: a plain one at 5, a trigger at 10 (layer Zone), a body at 15 (Vehicle).
+class Walls : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        auto wall = [](const char* name, float z, int layer) {
+            GameObject* go = GameObject::Create(name);
+            go->transform().setPosition(Vector3(0, 0, z));
+            go->setLayer(layer);
+            go->AddComponent<BoxCollider>()->setSize(Vector3(4, 4, 1));
+            return go;
+        };
+        plain = wall("Plain", 5, 0);
+        zone = wall("Zone", 10, LayerMask::NameToLayer("Zone"));
+        zone->GetComponent<Collider>()->setIsTrigger(true);
+        body = wall("Body", 15, LayerMask::NameToLayer("Vehicle"));
+        body->AddComponent<Rigidbody>()->setIsKinematic(true);
+    }
+    GameObject* plain = nullptr;
+    GameObject* zone = nullptr;
+    GameObject* body = nullptr;
+};
+
+TEST_F(Walls, FirstHitHonoursMaskDistanceAndTriggers) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Plain");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    struct Case {
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;  // nullptr: no hit
+    };
+    const uint32_t notPlain = ~1u;
+    const uint32_t vehicleOnly = 1u << LayerMask::NameToLayer("Vehicle");
+    const Case cases[] = {
+        {notPlain, QueryTriggerInteraction::Collide, "Zone"},
+        {notPlain, QueryTriggerInteraction::Ignore, "Body"},
+        {notPlain, QueryTriggerInteraction::UseGlobal, "Zone"},  // triggers count by default
+        {vehicleOnly, QueryTriggerInteraction::Collide, "Body"},
+        {0u, QueryTriggerInteraction::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit h;
+        const bool found = Physics::Raycast(Vector3::zero, Vector3::forward, h, Physics::Infinity, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found) << c.expected;
+        EXPECT_EQ(h.collider->gameObject().name(), c.expected);
+    }
+    RaycastHit h;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, h, 20.0f, vehicleOnly));
+    EXPECT_EQ(h.rigidbody, body->GetComponent<Rigidbody>());
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::forward, 4.0f));  // too short
+    Physics::setQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, h, Physics::Infinity, notPlain));
+    EXPECT_EQ(h.collider->gameObject().name(), "Body");
+}
+
+TEST_F(Walls, AllHitsComeNearestFirstAndSphereCastsFindTheFirstTouch) {
+    const std::vector<RaycastHit> hits = Physics::RaycastAll(Vector3::zero, Vector3::forward);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject().name(), "Plain");
+    EXPECT_EQ(hits[1].collider->gameObject().name(), "Zone");
+    EXPECT_EQ(hits[2].collider->gameObject().name(), "Body");
+
+    RaycastHit hit;
+    // Beside the plain wall (its edge at x = 2), a thin ray misses and a fat sphere touches.
+    EXPECT_FALSE(Physics::Raycast(Vector3(2.3f, 0, 0), Vector3::forward, hit, 8.0f));
+    ASSERT_TRUE(Physics::SphereCast(Vector3(2.3f, 0, 0), 0.5f, Vector3::forward, hit, 8.0f));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Plain");
+
+    const std::vector<Collider*> near = Physics::OverlapSphere(Vector3(0, 0, 7.5f), 2.2f);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 7.5f), 2.2f, LayerMask::Everything,
+                                     QueryTriggerInteraction::Ignore).size(), 1u);
+}
+
+std::shared_ptr<TriangleMesh> Quad(float size, float height) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-size, height, -size}, {size, height, -size}, {size, height, size}, {-size, height, size}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    return mesh;
+}
+
+TEST_F(Queries, TriangleMeshIsHitAndRebuiltWhenItsMeshIsReplaced) {
+    GameObject* ground = GameObject::Create("Ground");
+    auto* mesh = ground->AddComponent<MeshCollider>();
+    mesh->setSharedMesh(Quad(10, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(1, 5, 2), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    mesh->setSharedMesh(Quad(10, 2));
+    ASSERT_TRUE(Physics::Raycast(Vector3(1, 5, 2), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
+
+    // A box slides across the seam between the two triangles without jumping.
+    mesh->setSharedMesh(Quad(10, 0));
+    mesh->setMaterial({0.0f, 0.0f, 0.0f});
+    GameObject* box = Box(Vector3(-3, 0.5f, -3));
+    box->GetComponent<Collider>()->setMaterial({0.0f, 0.0f, 0.0f});
+    Seconds(0.5f);
+    box->GetComponent<Rigidbody>()->setVelocity(Vector3(4, 0, 4));
+    float highest = 0.0f;
+    box->AddComponent<StepHook>()->onStep = [&] { highest = std::max(highest, box->transform().position().y); };
+    Seconds(1.5f);
+    EXPECT_GT(box->transform().position().x, 1.0f);
+    EXPECT_LT(highest, 0.52f);
+}
+
+TEST_F(Queries, MeshSourceHookSuppliesTheMeshOfTheObject) {
+    MeshCollider::SetMeshSource([](const GameObject& go) -> std::shared_ptr<const TriangleMesh> {
+        return go.name() == "Hill" ? Quad(5, 1) : nullptr;
+    });
+    GameObject::Create("Hill")->AddComponent<MeshCollider>();
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+    MeshCollider::SetMeshSource(nullptr);
+}
+
+}  // namespace
+}  // namespace physics_test
