@@ -1,0 +1,170 @@
+#include "game/vehicle/BikeController.h"
+
+#include <cmath>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/vehicle/Wheel.h"
+
+namespace game {
+
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+
+Wheel* BikeController::FrontWheel() const { return Wheels.size() > 0 ? Wheels[0].get() : nullptr; }
+Wheel* BikeController::RearWheel() const { return Wheels.size() > 1 ? Wheels[1].get() : nullptr; }
+
+bool BikeController::AwakeVehicle() {
+    if (!CarController::AwakeVehicle()) return false;
+    const std::string& name = gameObject().name();
+    if (Wheels.size() != 2 || !FrontWheel() || !RearWheel()) {
+        engine::Debug::LogError(engine::Format("[{0}] Bike needs exactly two wheels, front first", name));
+        return false;
+    }
+    if (!FrontComPosition || !RearComPosition) {
+        engine::Debug::LogError(engine::Format("[{0}] Bike without FrontComPosition or RearComPosition", name));
+        return false;
+    }
+    if (!Handlebar || !FrontFork || !RearFork) {
+        // The bike still rides; it just does not animate its steering and suspension.
+        engine::Debug::LogError(engine::Format("[{0}] Bike without Handlebar, FrontFork or RearFork", name));
+        return true;
+    }
+    if (!RearForkParent) {
+        engine::GameObject* pivot = engine::GameObject::Create(RearFork->gameObject().name() + "_Parent");
+        pivot->transform().SetParent(RearFork->parent(), false);
+        pivot->transform().SetLocalPositionAndRotation(RearFork->localPosition(), Quaternion::identity);
+        RearFork->SetParent(&pivot->transform(), true);
+        RearForkParent = &pivot->transform();
+    }
+    HandlebarAwakeRotation = Handlebar->localRotation();
+    FrontForkAwakePosition = FrontFork->localPosition();
+    const Vector3 p = RearFork->InverseTransformPoint(RearWheel()->transform().position());
+    const Vector3 e = Quaternion::LookRotation(-p, Vector3::up).eulerAngles();
+    RearForkAwakeLockRotation = Quaternion::Euler(-e.x, e.y, e.z);
+    visualsReady_ = true;
+    return true;
+}
+
+float BikeController::LeanAngle(const Vector3& n, const Vector3& up, const Vector3& forward) {
+    if (n.magnitude() * up.magnitude() < 1e-15f) return 0.0f;
+    const float angle = Vector3::Angle(n, up);
+    return Vector3::Dot(Vector3::Cross(n, up), forward) >= 0.0f ? angle : -angle;
+}
+
+float BikeController::MeasureLean() const {
+    Vector3 n = Vector3::zero;
+    if (VehicleIsGrounded) {
+        for (const auto& w : Wheels) {
+            if (w && w->IsGrounded()) n += w->GetHit().normal;
+        }
+    } else {
+        n = Vector3::up;
+    }
+    const engine::Transform& t = transform();
+    return LeanAngle(n, t.up(), t.forward());
+}
+
+float BikeController::ComputeTargetLean() const {
+    const float r = Bike.SpeedRollAngle.Evaluate(CurrentSpeed());
+    if (FrontWheel()->IsGrounded()) return r * Mathf::Clamp(VelocityAngle() / 5.0f, -1.0f, 1.0f);
+    return -r * HorizontalControl();
+}
+
+void BikeController::ShiftCentreOfMass() {
+    ICarControl* driver = CarControl();
+    if (!driver || !VehicleIsGrounded || !COM) return;
+    const float span = Bike.MaxHeightDiffWheelsForChangeCom;
+    const float d = span != 0.0f
+                        ? (FrontWheel()->transform().position().y - RearWheel()->transform().position().y) / span
+                        : 0.0f;
+    const float pitch = driver->Pitch();
+    Vector3 com = COM->localPosition();
+    if (pitch > 0.0f) {
+        com = Vector3::Lerp(FrontComPosition->localPosition(), COM->localPosition(), Mathf::Clamp01(-d));
+    } else if (pitch < 0.0f) {
+        com = Vector3::Lerp(RearComPosition->localPosition(), COM->localPosition(), Mathf::Clamp01(d));
+    }
+    RB()->setCenterOfMass(com);
+}
+
+void BikeController::DriveReverse(Vector3 v, float dt) {
+    if (CurrentGear() != -1) return;
+    engine::WheelCollider* rear = RearWheel()->WheelCollider();
+    if (rear) rear->setMotorTorque(RearWheel()->RPM() == 0.0f ? -0.001f : 0.0f);
+    ICarControl* driver = CarControl();
+    const float request = driver && !BlockControl ? driver->BrakeReverse() : 0.0f;
+    v.z = Mathf::MoveTowards(v.z, -(request * Bike.TargetReverseSpeed), 5.0f * dt);
+    RB()->setVelocity(transform().TransformDirection(v));
+}
+
+void BikeController::Balance(float lean, float target) {
+    engine::Rigidbody* rb = RB();
+    engine::Transform& t = transform();
+    const float error = target - lean;
+    Vector3 w = t.InverseTransformDirection(rb->angularVelocity());
+    w.z = (error >= 0.0f ? 1.0f : -1.0f) * Bike.RollAngualrLimit.Evaluate(std::fabs(error));
+
+    const float offset = -Bike.WheelOffsetInMaxRoll * Mathf::Clamp(lean / 90.0f, -1.0f, 1.0f);
+    for (const auto& wheel : Wheels) {
+        engine::Transform& wt = wheel->transform();
+        Vector3 p = wt.localPosition();
+        if (p.x != offset) {
+            p.x = offset;
+            wt.setLocalPosition(p);
+        }
+    }
+    rb->setAngularVelocity(t.TransformDirection(w));
+}
+
+void BikeController::FixedUpdateVehicle() {
+    CarController::FixedUpdateVehicle();
+    const float dt = engine::Time::deltaTime();
+    const Vector3 v = transform().InverseTransformDirection(RB()->velocity());
+    if (FrontWheel()->IsDead || RearWheel()->IsDead) return;
+    lean_ = MeasureLean();
+    targetLean_ = ComputeTargetLean();
+    ShiftCentreOfMass();
+    DriveReverse(v, dt);
+    Balance(lean_, targetLean_);
+}
+
+void BikeController::LateUpdateVehicle() {
+    if (!visualsReady_ || !VehicleIsVisible()) return;
+    Handlebar->setLocalRotation(HandlebarAwakeRotation * Quaternion::AngleAxis(CurrentSteerAngle, Vector3::up));
+    Wheel* front = FrontWheel();
+    if (!front->IsDead) {
+        const Vector3 p = front->transform().InverseTransformPoint(front->Position);
+        FrontFork->setLocalPosition(Vector3::Lerp(FrontFork->localPosition(), FrontForkAwakePosition + p, 0.5f));
+    }
+    Wheel* rear = RearWheel();
+    if (!rear->IsDead && RearForkParent) {
+        const Vector3 q = RearForkParent->InverseTransformPoint(rear->Position);
+        const Quaternion look = Quaternion::LookRotation(Vector3(0.0f, -q.y, -q.z), Vector3::up);
+        RearFork->setLocalRotation(Quaternion::Lerp(RearFork->localRotation(), RearForkAwakeLockRotation * look, 0.5f));
+    }
+}
+
+void BikeController::ResetVehicle() {
+    CarController::ResetVehicle();
+    BlockControl = false;
+}
+
+SKY_COMPONENT(BikeController, game::CarController) {
+    t.Field("Bike", &BikeController::Bike);
+    t.Field("Handlebar", &BikeController::Handlebar);
+    t.Field("FrontFork", &BikeController::FrontFork);
+    t.Field("RearForkParent", &BikeController::RearForkParent);
+    t.Field("RearFork", &BikeController::RearFork);
+    t.Field("FrontComPosition", &BikeController::FrontComPosition);
+    t.Field("RearComPosition", &BikeController::RearComPosition);
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// BikeController: a motorbike. A CarController (engine, gearbox, brakes, steering) with a
+// balance model on top, since a bike cannot stand on two wheel colliders by itself.
+//
+// Physics step, in order:
+//   1. the CarController step;
+//   2. no balance help while either wheel is dead (IsDead);
+//   3. MeasureLean: the lean against the summed contact normals (world up in the air), + to the left;
+//   4. TargetLean: from the speed curve and the velocity angle on the ground (the bike leans
+//      the way it is actually turning, fully from 5 degrees), from the steering input in the air;
+//   5. ShiftCentreOfMass: the rider's pitch moves the centre of mass toward the front or rear
+//      marker on the ground, fading out over a wheel height difference;
+//   6. DriveReverse: in reverse the speed is set directly, not driven by torque;
+//   7. Balance: the roll rate is set from the lean error through the roll-rate curve, and both
+//      wheels slide sideways with the lean so the contact patches stay under the body.
+// After each visible frame the handlebar follows the steer angle, the front fork the front
+// suspension and the swing-arm the rear wheel.
+//
+// Wheels: element 0 of Wheels is the front wheel, element 1 the rear.
+#include "game/vehicle/CarController.h"
+
+namespace game {
+
+class BikeController : public CarController {
+public:
+    BikeConfig Bike;
+    engine::Ref<engine::Transform> Handlebar;
+    engine::Ref<engine::Transform> FrontFork;
+    engine::Ref<engine::Transform> RearForkParent;
+    engine::Ref<engine::Transform> RearFork;
+    engine::Ref<engine::Transform> FrontComPosition;
+    engine::Ref<engine::Transform> RearComPosition;
+    engine::Quaternion HandlebarAwakeRotation;
+    engine::Vector3 FrontForkAwakePosition;
+    engine::Quaternion RearForkAwakeLockRotation;
+
+    Wheel* FrontWheel() const;
+    Wheel* RearWheel() const;
+
+    // The last step's lean and target, degrees (+ to the left).
+    float Lean() const { return lean_; }
+    float TargetLean() const { return targetLean_; }
+
+    void ResetVehicle() override;
+
+    // The lean of an up axis against a ground normal, degrees, signed by the forward axis.
+    static float LeanAngle(const engine::Vector3& groundNormal, const engine::Vector3& up, const engine::Vector3& forward);
+
+protected:
+    bool AwakeVehicle() override;
+    void FixedUpdateVehicle() override;
+    void LateUpdateVehicle() override;
+
+private:
+    float MeasureLean() const;
+    float ComputeTargetLean() const;
+    void ShiftCentreOfMass();
+    void DriveReverse(engine::Vector3 localVelocity, float dt);
+    void Balance(float lean, float target);
+
+    float lean_ = 0.0f;
+    float targetLean_ = 0.0f;
+    bool visualsReady_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,271 @@
+#include "game/vehicle/CarControllerInput.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/data/Reflect.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Application.h"
+#include "game/common/ActionExtentions.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/GameController.h"
+#include "game/vehicle/InputHelper.h"
+#include "game/vehicle/PlayerController.h"
+
+namespace game {
+
+using engine::Input;
+
+namespace {
+// Turn-signal states of the lighting subsystem.
+enum class TurnsStates { Off = 0, Left = 1, Right = 2, Alarm = 3 };
+
+bool OverUI(const engine::Vector2& p) {
+    auto& test = InputHelper::IsOverUserInterface();
+    return test && test(p);
+}
+
+engine::Component* FindByTypeName(engine::GameObject& go, const char* name) {
+    for (engine::Component* c : go.GetComponents<engine::Component>()) {
+        if (c->typeInfo() && c->typeInfo()->name == name) return c;
+    }
+    return nullptr;
+}
+
+// The positioning AI drivers keep their car when the player's input is bound to it.
+bool IsPositioningAI(engine::Component* c) {
+    for (const engine::TypeInfo* t = c ? c->typeInfo() : nullptr; t; t = t->Base()) {
+        if (t->name == "PositioningAIControl") return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool CarControllerInput::Initialize(VehicleController* vehicle) {
+    InitializePlayer::Initialize(vehicle);
+    isFirstPlayer_ = true;
+    if (CarController* car = Car()) {
+        CarLighting = FindByTypeName(car->gameObject(), "CarLighting");
+        engine::Component* own = nullptr;
+        for (engine::Component* c : car->gameObject().GetComponents<engine::Component>()) {
+            if (dynamic_cast<ICarControl*>(c)) {
+                own = c;
+                break;
+            }
+        }
+        if (!own || !IsPositioningAI(own)) car->SetCarControl(this);
+    }
+    return IsInitialized();
+}
+
+void CarControllerInput::Uninitialize() {
+    if (CarController* car = Car()) {
+        if (car->CarControl() == this) car->SetCarControl(nullptr);
+    }
+    CarLighting = nullptr;
+    InitializePlayer::Uninitialize();
+}
+
+void CarControllerInput::Update() {
+    const float dt = engine::Time::deltaTime();
+    horizontal_ = engine::Mathf::MoveTowards(horizontal_, TargetHorizontal, HorizontalChangeSpeed * dt);
+    UpdateCameraRotation();
+    if (GameController::Instance()) ReadFixedKeys();
+    if (Input::touchCount() > 0 || Input::GetMouseButton(0)) return;
+    if (UseBindingsFromInputManager) {
+        UpdateDpad();
+        ReadInputManager();
+    } else {
+        ReadKeyboard();
+    }
+}
+
+void CarControllerInput::UpdateCameraRotation() {
+    if (!engine::Application::isMobilePlatform()) {
+        manualCameraRotation_ = RotateCameraWithMousePressed ? Input::GetMouseButton(0) : viewDelta_.sqrMagnitude() > 0.05f;
+        viewDelta_ = engine::Vector2(Input::GetAxis(MouseX), Input::GetAxis(MouseY));
+        return;
+    }
+    const int count = Input::touchCount();
+    if (count != TouchCount) {
+        if (count > TouchCount && !manualCameraRotation_) {
+            RotateTouchId = -1;
+            for (int i = 0; i < count; ++i) {
+                const engine::Touch t = Input::GetTouch(i);
+                if (t.phase == engine::TouchPhase::Began) {
+                    RotateTouchId = t.fingerId;
+                    if (!OverUI(t.position)) manualCameraRotation_ = true;
+                    break;
+                }
+            }
+        } else if (count < TouchCount && manualCameraRotation_) {
+            manualCameraRotation_ = false;
+            RotateTouchId = -1;
+            for (int i = 0; i < count; ++i) {
+                const engine::Touch t = Input::GetTouch(i);
+                if (!OverUI(t.position)) {
+                    RotateTouchId = t.fingerId;
+                    manualCameraRotation_ = true;
+                    break;
+                }
+            }
+        }
+        TouchCount = count;
+    }
+    if (RotateTouchId >= 0 && RotateTouchId < count) {
+        Touch = Input::GetTouch(RotateTouchId);
+        viewDelta_ = Touch.deltaPosition;
+    } else {
+        RotateTouchId = -1;
+    }
+}
+
+void CarControllerInput::ReadFixedKeys() {
+    game::GameController* gc = game::GameController::Instance();
+    if (Input::GetKeyDown(engine::KeyCode::F3)) gc->RestartScene();
+    if (Input::GetKeyDown(engine::KeyCode::N)) gc->SetNextCar();
+    if (Input::GetKeyDown(engine::KeyCode::Equals)) gc->ChangeTimeScale(0.1f);
+    if (Input::GetKeyDown(engine::KeyCode::Minus)) gc->ChangeTimeScale(-0.1f);
+}
+
+void CarControllerInput::ReadKeyboard() {
+    TargetHorizontal = Input::GetAxis(HorizontalAxis);
+    const float v = Input::GetAxis(VerticalAxis);
+    acceleration_ = std::max(v, 0.0f);
+    brakeReverse_ = std::max(-v, 0.0f);
+    pitch_ = Input::GetKey(PichUpKey) ? 1.0f : (Input::GetKey(PichDownKey) ? -1.0f : 0.0f);
+    handBrake_ = Input::GetKey(HandBrakeKey);
+    boost_ = Input::GetKey(BoostKey);
+    if (Input::GetKeyDown(NextGearKey)) NextGear();
+    if (Input::GetKeyDown(PrevGearKey)) PrevGear();
+    if (Input::GetKeyDown(SwitchLightsKey)) SwitchLights();
+    if (Input::GetKeyDown(SwitchLeftTurnLightsKey)) SwitchLeftTurnSignal();
+    if (Input::GetKeyDown(SwitchRightTurnLightsKey)) SwitchRightTurnSignal();
+    if (Input::GetKeyDown(SwitchAlarmKey)) SwitchAlarm();
+    if (Input::GetKeyDown(ConnectTrailerKey)) ConnectTrailer();
+    if (Input::GetKeyDown(ResetCarKey)) ResetCar();
+    if (Input::GetKeyDown(RestoreCarKey)) RestoreCar();
+    if (Input::GetKeyDown(ChangeViewKey)) ChangeView();
+    if (Input::GetKeyDown(EnterExitKey)) TryExitFromCar();
+}
+
+void CarControllerInput::ReadInputManager() {
+    TargetHorizontal = Input::GetAxis(SteerAxis);
+    acceleration_ = engine::Mathf::Clamp01(Input::GetAxis(AccelerationAxis));
+    brakeReverse_ = engine::Mathf::Clamp01(Input::GetAxis(BrakeReverseAxis));
+    pitch_ = engine::Mathf::Clamp(Input::GetAxis(PitchAxis), -1.0f, 1.0f);
+    handBrake_ = Input::GetButton(HandBrakeButton);
+    boost_ = Input::GetButton(BoostButton);
+    if (Input::GetButtonDown(NextGearButton)) NextGear();
+    if (Input::GetButtonDown(PrevGearButton)) PrevGear();
+    if (Input::GetButtonDown(SwitchLightsButton)) SwitchLights();
+    if (Input::GetButtonDown(SwitchLeftTurnLightsButton) || DpadLeftDown) SwitchLeftTurnSignal();
+    if (Input::GetButtonDown(SwitchRightTurnLightsButton) || DpadRightDown) SwitchRightTurnSignal();
+    if (Input::GetButtonDown(SwitchAlarmButton) || DpadDownDown) SwitchAlarm();
+    if (Input::GetButtonDown(ConnectTrailerButton) || DpadUpDown) ConnectTrailer();
+    if (Input::GetButtonDown(ResetCarButton)) ResetCar();
+    // A named button, not a key name: "RestoreCar" is bound to F2 and a pad button.
+    if (Input::GetButtonDown(RestoreCarButton)) RestoreCar();
+    if (Input::GetButtonDown(ChangeViewButton)) ChangeView();
+    if (Input::GetButtonDown(EnterExitButton)) TryExitFromCar();
+}
+
+void CarControllerInput::UpdateDpad() {
+    const int x = static_cast<int>(std::trunc(Input::GetAxis(DpadX)));
+    const int y = static_cast<int>(std::trunc(Input::GetAxis(DpadY)));
+    const int px = static_cast<int>(PrevDpadValue.x);
+    const int py = static_cast<int>(PrevDpadValue.y);
+    DpadRightDown = x >= 1 && px == 0;
+    DpadLeftDown = x <= -1 && px == 0;
+    DpadUpDown = y >= 1 && py == 0;
+    DpadDownDown = y <= -1 && py == 0;
+    PrevDpadValue = engine::Vector2(static_cast<float>(x), static_cast<float>(y));
+}
+
+void CarControllerInput::NextGear() {
+    if (Car()) Car()->NextGear();
+}
+void CarControllerInput::PrevGear() {
+    if (Car()) Car()->PrevGear();
+}
+
+void CarControllerInput::Lighting(const char* op, int arg) {
+    engine::Component* lighting = CarLighting.get();
+    const engine::TypeInfo* info = lighting ? lighting->typeInfo() : nullptr;
+    const engine::OpInfo* o = info ? info->FindOp(op) : nullptr;
+    if (!o) return;
+    engine::TypeRegistry::Call(*lighting, *o, o->arg == engine::OpArgKind::None ? engine::OpArg{} : engine::OpArg{arg});
+}
+
+void CarControllerInput::SwitchLights() { Lighting("SwitchMainLights", 0); }
+void CarControllerInput::SwitchLeftTurnSignal() { Lighting("TurnsEnable", static_cast<int>(TurnsStates::Left)); }
+void CarControllerInput::SwitchRightTurnSignal() { Lighting("TurnsEnable", static_cast<int>(TurnsStates::Right)); }
+void CarControllerInput::SwitchAlarm() { Lighting("TurnsEnable", static_cast<int>(TurnsStates::Alarm)); }
+
+void CarControllerInput::ConnectTrailer() {
+    if (Car()) Car()->TryConnectDisconnectTrailer();
+}
+void CarControllerInput::ResetCar() {
+    if (Vehicle()) Vehicle()->ResetVehicle();
+}
+void CarControllerInput::RestoreCar() {
+    if (Vehicle()) Vehicle()->RestoreVehicle();
+}
+void CarControllerInput::ChangeView() { ActionExtentions::SafeInvoke(OnChangeViewAction); }
+
+void CarControllerInput::TryExitFromCar() {
+    if (auto* rig = GetComponentInParent<PlayerController>(true)) rig->ExitFromCar();
+}
+
+SKY_COMPONENT(CarControllerInput, game::InitializePlayer) {
+    t.Field("HorizontalChangeSpeed", &CarControllerInput::HorizontalChangeSpeed);
+    t.Field("RotateCameraWithMousePressed", &CarControllerInput::RotateCameraWithMousePressed);
+    t.Field("UseBindingsFromInputManager", &CarControllerInput::UseBindingsFromInputManager);
+    t.Field("HorizontalAxis", &CarControllerInput::HorizontalAxis);
+    t.Field("VerticalAxis", &CarControllerInput::VerticalAxis);
+    t.Field("PichUpKey", &CarControllerInput::PichUpKey);
+    t.Field("PichDownKey", &CarControllerInput::PichDownKey);
+    t.Field("NextGearKey", &CarControllerInput::NextGearKey);
+    t.Field("PrevGearKey", &CarControllerInput::PrevGearKey);
+    t.Field("SwitchLightsKey", &CarControllerInput::SwitchLightsKey);
+    t.Field("SwitchLeftTurnLightsKey", &CarControllerInput::SwitchLeftTurnLightsKey);
+    t.Field("SwitchRightTurnLightsKey", &CarControllerInput::SwitchRightTurnLightsKey);
+    t.Field("SwitchAlarmKey", &CarControllerInput::SwitchAlarmKey);
+    t.Field("ConnectTrailerKey", &CarControllerInput::ConnectTrailerKey);
+    t.Field("ResetCarKey", &CarControllerInput::ResetCarKey);
+    t.Field("RestoreCarKey", &CarControllerInput::RestoreCarKey);
+    t.Field("ChangeViewKey", &CarControllerInput::ChangeViewKey);
+    t.Field("HandBrakeKey", &CarControllerInput::HandBrakeKey);
+    t.Field("BoostKey", &CarControllerInput::BoostKey);
+    t.Field("EnterExitKey", &CarControllerInput::EnterExitKey);
+    t.Field("SteerAxis", &CarControllerInput::SteerAxis);
+    t.Field("AccelerationAxis", &CarControllerInput::AccelerationAxis);
+    t.Field("BrakeReverseAxis", &CarControllerInput::BrakeReverseAxis);
+    t.Field("PitchAxis", &CarControllerInput::PitchAxis);
+    t.Field("NextGearButton", &CarControllerInput::NextGearButton);
+    t.Field("PrevGearButton", &CarControllerInput::PrevGearButton);
+    t.Field("SwitchLightsButton", &CarControllerInput::SwitchLightsButton);
+    t.Field("SwitchLeftTurnLightsButton", &CarControllerInput::SwitchLeftTurnLightsButton);
+    t.Field("SwitchRightTurnLightsButton", &CarControllerInput::SwitchRightTurnLightsButton);
+    t.Field("SwitchAlarmButton", &CarControllerInput::SwitchAlarmButton);
+    t.Field("ConnectTrailerButton", &CarControllerInput::ConnectTrailerButton);
+    t.Field("ResetCarButton", &CarControllerInput::ResetCarButton);
+    t.Field("RestoreCarButton", &CarControllerInput::RestoreCarButton);
+    t.Field("ChangeViewButton", &CarControllerInput::ChangeViewButton);
+    t.Field("HandBrakeButton", &CarControllerInput::HandBrakeButton);
+    t.Field("BoostButton", &CarControllerInput::BoostButton);
+    t.Field("EnterExitButton", &CarControllerInput::EnterExitButton);
+    t.Field("DpadX", &CarControllerInput::DpadX);
+    t.Field("DpadY", &CarControllerInput::DpadY);
+    t.Field("MouseX", &CarControllerInput::MouseX);
+    t.Field("MouseY", &CarControllerInput::MouseY);
+    t.Op("NextGear", &CarControllerInput::NextGear);
+    t.Op("PrevGear", &CarControllerInput::PrevGear);
+    t.Op("ResetCar", &CarControllerInput::ResetCar);
+    t.Op("RestoreCar", &CarControllerInput::RestoreCar);
+    t.Op("ChangeView", &CarControllerInput::ChangeView);
+}
+
+}  // namespace game

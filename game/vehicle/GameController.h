@@ -1,0 +1,53 @@
+#pragma once
+// GameController: the scene's list of drivable cars and which one is the player's. At first
+// activation it collects the start positions ("Respawn"-tagged objects unless set), the cars of
+// the scene, and the player's car (the first car, or one made from the settings' first available
+// vehicle at the first start position). Binding the player happens in UpdateSelectedCars.
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/common/Singleton.h"
+#include "game/vehicle/InitializePlayer.h"
+
+namespace engine {
+class Transform;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class CarController;
+class InitializePlayer;
+class VehicleController;
+
+class GameController : public Singleton<GameController> {
+public:
+    // Shown while the time scale is not 1. The build has no UI text yet: the label's words are
+    // kept in TimeScaleLabel and this object is shown or hidden.
+    engine::Ref<engine::GameObject> TimeScaleText;
+    std::string TimeScaleLabel;
+    std::vector<engine::Ref<engine::Transform>> StartPositions;
+    std::vector<engine::Ref<CarController>> AllCars;
+    std::vector<engine::Ref<VehicleController>> AllVehicles;
+
+    InitializePlayer* Player1() const { return player1_.get(); }
+    CarController* PlayerCar1() const { return playerCar1_.get(); }
+    void setPlayerCar1(CarController* car) { playerCar1_ = car; }
+    bool SplitScreen() const { return false; }
+
+    bool WantsUpdates() const override { return false; }
+    void Start() override;
+
+    void SetNextCar();
+    void UpdateSelectedCars();
+    InitializePlayer* UpdateSelectedCar(InitializePlayer* player, CarController* car);
+    void RestartScene();
+    void ChangeTimeScale(float delta);
+
+private:
+    engine::Ref<InitializePlayer> player1_;
+    engine::Ref<CarController> playerCar1_;
+};
+
+}  // namespace game

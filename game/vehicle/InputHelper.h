@@ -1,0 +1,27 @@
+#pragma once
+// InputHelper: input queries shared by the touch controls and menus.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace game {
+
+class InputHelper {
+public:
+    static constexpr bool InputSupportSplitScreen = false;
+    static bool EscapeWasPresed();
+    static int GetGamepadNames(std::vector<std::string>& names);
+    static void EnableAccelerometer() {}
+    static void DisableAccelerometer() {}
+    static engine::Vector3 GetAccelerometerData();
+    static engine::Vector2 GetNearestTouchPosition(const engine::Vector2& point);
+
+    // Whether a screen point lies over a user-interface element. The UI subsystem installs its
+    // hit test here; without it nothing is over the UI.
+    static std::function<bool(const engine::Vector2&)>& IsOverUserInterface();
+};
+
+}  // namespace game

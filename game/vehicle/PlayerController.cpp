@@ -1,0 +1,92 @@
+#include "game/vehicle/PlayerController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Reflect.h"
+#include "game/common/ActionExtentions.h"
+#include "game/common/B.h"
+#include "game/vehicle/CarController.h"
+
+namespace game {
+
+namespace {
+// The vehicle sound subsystem answers these operations; without it there is nothing to do.
+void CallOnSound(VehicleController* vehicle, const char* op) {
+    engine::Component* sfx = vehicle ? vehicle->VehicleSFX() : nullptr;
+    const engine::TypeInfo* info = sfx ? sfx->typeInfo() : nullptr;
+    if (const engine::OpInfo* o = info ? info->FindOp(op) : nullptr) engine::TypeRegistry::Call(*sfx, *o, engine::OpArg{});
+}
+}  // namespace
+
+void PlayerController::Awake() { instance_ = this; }
+
+engine::GameObject* PlayerController::RigTemplate() {
+    ResourcesSettings& rs = B::ResourcesSettings();
+    return B::GameSettings().IsMobilePlatform() ? rs.PlayerControllerTemplate_ForMobile.get()
+                                                : rs.PlayerControllerTemplate.get();
+}
+
+PlayerController* PlayerController::GetOrCreatePlayerController() {
+    if (instance_) return instance_.get();
+    engine::GameObject* prefab = RigTemplate();
+    if (!prefab) return nullptr;
+    engine::GameObject* rig = engine::Instantiate(prefab);
+    PlayerController* pc = rig ? rig->GetComponent<PlayerController>() : nullptr;
+    if (pc) instance_ = pc;
+    return pc;
+}
+
+void PlayerController::OnDestroy() {
+    if (Vehicle()) Vehicle()->setIsPlayerVehicle(false);
+}
+
+bool PlayerController::Initialize(VehicleController* vehicle) {
+    if (!InitializePlayer::Initialize(vehicle)) {
+        engine::Object::Destroy(&gameObject());
+        return false;
+    }
+    for (const auto& part : InitializeObjects) {
+        if (part) part->Initialize(vehicle);
+    }
+    vehicle->setIsPlayerVehicle(true);
+    if (Car() && NeedAddAudiolistinerToCar) CallOnSound(Car(), "AddStudioListiner");
+    return true;
+}
+
+void PlayerController::Uninitialize() {
+    VehicleController* vehicle = Vehicle();
+    if (CarController* car = Car()) {
+        if (NeedAddAudiolistinerToCar) CallOnSound(car, "RemoveStudioListiner");
+        car->StopEngine();
+    }
+    if (vehicle) vehicle->setIsPlayerVehicle(false);
+    InitializePlayer::Uninitialize();
+    for (const auto& part : InitializeObjects) {
+        if (part) part->Uninitialize();
+    }
+}
+
+void PlayerController::EnterInCar(CarController* car) {
+    Initialize(car);
+    canExitFromCar_ = true;
+}
+
+void PlayerController::ExitFromCar() {
+    if (!canExitFromCar_) return;
+    CarController* car = Car();
+    Uninitialize();
+    ActionExtentions::SafeInvoke(OnExitAction, car);
+}
+
+void PlayerController::SetWorldPos(engine::Transform* target) {
+    if (target) transform().SetPositionAndRotation(target->position(), target->rotation());
+}
+
+SKY_COMPONENT(PlayerController, game::InitializePlayer) {
+    t.Field("InitializeObjects", &PlayerController::InitializeObjects);
+    t.Field("NeedAddAudiolistinerToCar", &PlayerController::NeedAddAudiolistinerToCar);
+    t.Op("ExitFromCar", &PlayerController::ExitFromCar);
+}
+
+}  // namespace game
