@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/DriveRun.h"
 #include "app/Window.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -68,6 +69,8 @@ int Run(const CliOptions& options) {
             code = 2;
         } else if (!engine.LoadSceneNow(index)) {
             code = 1;
+        } else if (!options.drive.empty()) {
+            code = RunDrive(engine, options);
         } else if (options.headless) {
             const float dt = engine::Time::fixedDeltaTime();
             int frames = 0;

@@ -102,6 +102,33 @@ const std::vector<Flag>& Flags() {
          }},
         {"--touch", nullptr, "touch mode: the mouse acts as one finger and the platform counts as mobile",
          [](const std::string&, CliOptions& o, std::string&) { return o.touch = true; }},
+        {"--drive", "FILE", "with --headless: drive the player's bike from a JSON script, then report the ride",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a script file";
+                 return false;
+             }
+             o.drive = v;
+             return true;
+         }},
+        {"--spawn", "NAME", "the \"Respawn\" point a --drive run starts at (default Straight)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a spawn point name";
+                 return false;
+             }
+             o.spawn = v;
+             return true;
+         }},
+        {"--report", "FILE", "where a --drive run writes its JSON report (default: standard output)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a file name";
+                 return false;
+             }
+             o.report = v;
+             return true;
+         }},
     };
     return flags;
 }
@@ -136,6 +163,8 @@ CliResult ParseCommandLine(const std::vector<std::string>& args, CliOptions& out
             return {false, std::string(flag->name) + " needs " + why + ", not '" + value + "'"};
         }
     }
+    if (!out.drive.empty() && !out.headless) return {false, "--drive needs --headless"};
+    if (out.drive.empty() && (!out.spawn.empty() || !out.report.empty())) return {false, "--spawn and --report need --drive"};
     return {};
 }
 

@@ -18,6 +18,9 @@ struct CliOptions {
     std::string logLevel = "info";
     std::string screenshot;       // write a PNG of the last frame (--frames N) to this file
     bool touch = false;           // desktop touch mode: the mouse acts as one finger, the platform counts as mobile
+    std::string drive;            // scripted run: drive the player's bike from this JSON script (headless)
+    std::string spawn;            // spawn point of the scripted run (default "Straight")
+    std::string report;           // where the scripted run's JSON report goes (default: standard output)
 };
 
 struct CliResult {
