@@ -26,20 +26,20 @@ WHEEL_R = 0.32
 AXLE_Z = 0.7
 TRAVEL = 0.2
 
-FORWARD_FRICTION = {"extremumSlip": 0.25, "extremumValue": 1.35, "asymptoteSlip": 0.7, "asymptoteValue": 0.95, "stiffness": 1}
+FORWARD_FRICTION = {"extremumSlip": 0.25, "extremumValue": 2.0, "asymptoteSlip": 0.7, "asymptoteValue": 1.3, "stiffness": 1}
 SIDEWAYS_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.3, "asymptoteSlip": 0.7, "asymptoteValue": 1.0, "stiffness": 1}
 
 
 def wheel_collider():
     return {"type": "WheelCollider", "radius": WHEEL_R, "mass": 15, "wheelDampingRate": 0.25,
-            "suspensionDistance": TRAVEL, "forceAppPointDistance": 0.25, "center": [0, 0.1, 0],
+            "suspensionDistance": TRAVEL, "forceAppPointDistance": 0.5, "center": [0, 0.1, 0],
             # Soft enough for landings (2.5 Hz on the ~110 kg each wheel carries), damped near critical.
             "suspensionSpring": {"spring": 15000, "damper": 2200, "targetPosition": 0.5},
             "forwardFriction": FORWARD_FRICTION, "sidewaysFriction": SIDEWAYS_FRICTION}
 
 
 ENGINE = {
-    "MaxMotorTorque": 52,  # N m at the rear wheel before the gear: 14:1 in first gives ~2100 N
+    "MaxMotorTorque": 70,  # N m at the rear wheel before the gear: 14:1 in first gives ~2100 N
     "MotorTorqueFromRpmCurve": [[0.7, 0.6], [2, 0.75], [4, 0.92], [6, 1.0], [7, 0.85]],
     "MaxRPM": 7000, "MinRPM": 1000,
     "RPMEngineToRPMWheelsFast": 15, "RPMEngineToRPMWheelsSlow": 4,
@@ -72,14 +72,14 @@ STEER = {
     "HandBrakeAngularHelpCurve": [[-5, -4], [0, 0], [5, 4]],
     "DriftResistanceCurve": [[-5, 0], [0, 0], [5, 0]],
     "MaxSpeedForMaxAngularHelp": 20, "DriftLimitAngle": 0,
-    "ABS": 1, "TCS": 0.5,
+    "ABS": 1, "TCS": 0.2,
 }
 
 BIKE = {
     # Lean magnitude by speed: a visible lean from walking pace, ~42 degrees in fast turns.
     "SpeedRollAngle": [[0, 0], [3, 6], [10, 30], [20, 42], [40, 40], [60, 35]],
     # Roll rate by lean error: zero at zero so the bike stands still; quick for large errors.
-    "RollAngualrLimit": [[0, 0], [1, 0.5], [5, 2], [15, 4], [45, 6], [90, 8]],
+    "RollAngualrLimit": [[0, 0], [1, 0.4], [5, 1.8], [15, 4], [45, 6], [90, 8]],
     "WheelOffsetInMaxRoll": 0.1, "MaxHeightDiffWheelsForChangeCom": 1, "TargetReverseSpeed": 3,
 }
 
@@ -91,13 +91,13 @@ def bike_template(name, body_color):
             wheel_collider(),
             {"type": "BikeWheel", "SteerPercent": 1 if front else 0, "DriveWheel": not front,
              # Most braking is at the front; the rear alone would lock early.
-             "MaxBrakeTorque": 900 if front else 350, "HandBrakeWheel": not front,
-             "BrakeSpeed": 12, "Health": 100,
+             "MaxBrakeTorque": 1300 if front else 200, "HandBrakeWheel": not front,
+             "BrakeSpeed": 20, "Health": 100,
              "WheelView": ("../FrontFork/FrontWheelView" if front else "../SwingArmPivot/SwingArm/RearWheelView")}]}
     return {
         "name": name, "layer": "Vehicle", "tag": "PlayerBike",
         "components": [
-            {"type": "Rigidbody", "mass": 220, "drag": 0.03, "angularDrag": 0.3,
+            {"type": "Rigidbody", "mass": 220, "drag": 0.015, "angularDrag": 0.3,
              "collisionDetectionMode": "ContinuousDynamic"},
             {"type": "BikeController", "VehicleName": name,
              "Wheels": ["./FrontWheel", "./RearWheel"], "COM": "./COM",
@@ -115,7 +115,7 @@ def bike_template(name, body_color):
             {"name": "RiderModelA"},
             {"name": "RiderModelB"},
             {"name": "CameraPoint", "position": [0, 1.3, -0.4]},
-            {"name": "COM", "position": [0, 0.55, -0.02]},
+            {"name": "COM", "position": [0, 0.55, -0.08]},
             {"name": "FrontCom", "position": [0, 0.5, 0.38]},
             {"name": "RearCom", "position": [0, 0.6, -0.42]},
             {"name": "Body", "layer": "Vehicle", "components": [
