@@ -62,7 +62,7 @@ GEARBOX = {
 STEER = {
     "MaxSteerAngle": 30, "EnableSteerLimit": True,
     # Full lock when walking pace, a few degrees at speed: a bike turns with little steer.
-    "SteerLimitCurve": [[0, 1], [5, 0.7], [15, 0.3], [30, 0.15], [50, 0.08]],
+    "SteerLimitCurve": [[0, 1], [5, 0.7], [15, 0.4], [30, 0.18], [50, 0.1]],
     "SteerChangeSpeedToVelocity": [[0, 150], [30, 250]],
     "SteerChangeSpeedFromVelocity": [[0, 80], [30, 120]],
     "MaxVelocityAngleForHelp": 120, "MinSpeedForHelp": 1.5,
@@ -195,7 +195,7 @@ def spawn(name, pos, heading=0):
 RAMP_X, RAMP_Z, RAMP_H, RAMP_DEG, GAP = 100.0, 150.0, 2.0, 15.0, 10.0
 ramp_run = RAMP_H / math.tan(math.radians(RAMP_DEG))
 lip = RAMP_Z + ramp_run
-landing_deg = 8.0
+landing_deg = 6.0
 landing_run = RAMP_H / math.tan(math.radians(landing_deg))
 
 scene = {"objects": [
@@ -211,14 +211,13 @@ scene = {"objects": [
     # after an 80 m run-up from its spawn point; its marking is a thin asphalt annulus.
     {"name": "CurveCentre", "position": [-100, 0, 200]},
     slab("RampUp", RAMP_Z, 0.0, lip, RAMP_H, 8, RAMP_X),
-    # A deck under the lip so a short jump lands on something, not in the gap's shadow.
-    box("RampDeck", [RAMP_X, RAMP_H / 2 - 0.2, lip - 1.5], [8, RAMP_H - 0.4, 3], ground="Asphalt"),
-    slab("Landing", lip + GAP, RAMP_H, lip + GAP + landing_run, 0.0, 10, RAMP_X),
-    box("LandingDeck", [RAMP_X, RAMP_H / 2 - 0.2, lip + GAP + 1.5], [10, RAMP_H - 0.4, 3], ground="Asphalt"),
+    # The landing: a 12 m deck level with the lip, then a long gentle slope back to the ground.
+    box("LandingDeck", [RAMP_X, RAMP_H / 2, lip + GAP + 6], [10, RAMP_H, 12], ground="Asphalt"),
+    slab("Landing", lip + GAP + 12, RAMP_H, lip + GAP + 12 + landing_run, 0.0, 10, RAMP_X),
     # Loose surfaces: a 5 mm step above the asphalt, marked by their ground type.
     box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
     box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
 ]}
 write("scenes/TestTrack.json", scene)
 
-print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + landing_run))
+print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

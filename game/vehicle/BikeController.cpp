@@ -53,7 +53,10 @@ bool BikeController::AwakeVehicle() {
     return true;
 }
 
-float BikeController::LeanAngle(const Vector3& n, const Vector3& up, const Vector3& forward) {
+float BikeController::LeanAngle(const Vector3& groundNormal, const Vector3& up, const Vector3& forward) {
+    // Only the roll counts: the normal is taken in the bike's roll plane, so a bike pitched nose
+    // up (in the air, or landing on a slope) does not read its pitch as a lean of random sign.
+    const Vector3 n = groundNormal - forward * Vector3::Dot(groundNormal, forward);
     if (n.magnitude() * up.magnitude() < 1e-15f) return 0.0f;
     const float angle = Vector3::Angle(n, up);
     return Vector3::Dot(Vector3::Cross(n, up), forward) >= 0.0f ? angle : -angle;
