@@ -1,0 +1,112 @@
+// Scripted rides of the game's bike on the TestTrack scene, through the headless runner: the
+// riding targets of the stunt bike.
+#include <cmath>
+
+#include "app/DriveRun.h"
+#include "tests/game/vehicle/VehicleFixture.h"
+
+namespace vehicle_tests {
+namespace {
+
+class TestTrackRun : public VehicleTest {
+protected:
+    app::DriveReport Ride(const std::string& spawn, const std::string& script) {
+        EXPECT_TRUE(engine->LoadSceneNow("TestTrack"));
+        app::DriveScript s;
+        std::string error;
+        EXPECT_TRUE(app::LoadDriveScript(Drive(script).string(), s, error)) << error;
+        app::DriveReport report;
+        EXPECT_TRUE(app::DriveOnScene(*engine, spawn, s, report, error)) << error;
+        return report;
+    }
+};
+
+TEST_F(TestTrackRun, ReachesHundredInAboutFourSeconds) {
+    const app::DriveReport r = Ride("Straight", "accelerate");
+    ASSERT_TRUE(r.timeTo100Kmh.has_value());
+    EXPECT_GE(*r.timeTo100Kmh, 3.0f);
+    EXPECT_LE(*r.timeTo100Kmh, 5.0f);
+    EXPECT_EQ(r.upsets, 0);
+    // Straight ahead: the bike stays in its lane.
+    EXPECT_LT(std::fabs(r.finalPosition.x), 2.0f);
+}
+
+TEST_F(TestTrackRun, TopSpeedOfASportBike) {
+    const app::DriveReport r = Ride("Straight", "top_speed");
+    EXPECT_GE(r.maxSpeedKmh, 140.0f);
+    EXPECT_LE(r.maxSpeedKmh, 180.0f);
+    EXPECT_EQ(r.finalGear, 5);
+}
+
+TEST_F(TestTrackRun, HoldsTheThirtyMetreCurveAtSixty) {
+    const app::DriveReport r = Ride("Curve", "curve");
+    const engine::Vector3 centre(-100, 0, 200);
+    float worst = 0.0f, slowest = 1e9f, fastest = 0.0f, lean = 1e9f;
+    for (const app::DriveSample& s : r.samples) {
+        if (s.t < 8.0f) continue;  // run-up and turn-in
+        const engine::Vector3 d = s.position - centre;
+        worst = std::max(worst, std::fabs(std::hypot(d.x, d.z) - 30.0f));
+        slowest = std::min(slowest, s.speedKmh);
+        fastest = std::max(fastest, s.speedKmh);
+        lean = std::min(lean, std::fabs(s.leanDeg));
+    }
+    EXPECT_LT(worst, 3.0f);
+    EXPECT_GT(slowest, 55.0f);
+    EXPECT_LT(fastest, 66.0f);
+    EXPECT_GT(lean, 20.0f) << "a visible lean into the turn";
+    EXPECT_EQ(r.upsets, 0);
+}
+
+TEST_F(TestTrackRun, LandsTheTenMetreJump) {
+    const app::DriveReport r = Ride("Ramp", "jump");
+    EXPECT_GT(r.airtimeS, 0.5f);
+    EXPECT_EQ(r.upsets, 0);
+    // Past the landing and riding on, upright.
+    EXPECT_GT(r.finalPosition.z, 200.0f);
+    EXPECT_LT(std::fabs(r.samples.back().leanDeg), 5.0f);
+    EXPECT_GT(r.finalSpeedKmh, 50.0f);
+}
+
+TEST_F(TestTrackRun, StopsFromHundredWithinFortyFiveMetres) {
+    const app::DriveReport r = Ride("Straight", "brake");
+    const app::DriveSample* from = nullptr;
+    const app::DriveSample* stop = nullptr;
+    for (const app::DriveSample& s : r.samples) {
+        if (s.t >= 4.4f && !from && s.speedKmh <= 100.0f) from = &s;
+        if (from && !stop && s.speedKmh < 1.0f) stop = &s;
+    }
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_LT(stop->position.z - from->position.z, 45.0f);
+    EXPECT_EQ(r.upsets, 0);
+}
+
+TEST_F(TestTrackRun, StandsStillForThirtySeconds) {
+    const app::DriveReport r = Ride("Straight", "stand_still");
+    const engine::Vector3 d = r.finalPosition - r.samples.front().position;
+    EXPECT_LT(std::hypot(d.x, d.z), 0.05f);
+    EXPECT_EQ(r.upsets, 0);
+    EXPECT_LT(r.maxLeanDeg, 2.0f);
+}
+
+TEST_F(TestTrackRun, SandGripsLessThanAsphalt) {
+    const app::DriveReport asphalt = Ride("Straight", "surface");
+    TearDown();
+    SetUp();
+    const app::DriveReport sand = Ride("Sand", "surface");
+    EXPECT_LT(sand.finalSpeedKmh, asphalt.finalSpeedKmh - 5.0f);
+}
+
+TEST_F(TestTrackRun, UnknownSpawnPointIsNamed) {
+    ASSERT_TRUE(engine->LoadSceneNow("TestTrack"));
+    app::DriveScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseDriveScript(R"({"steps": [{"t": 0}]})", "inline", s, error));
+    app::DriveReport report;
+    EXPECT_FALSE(app::DriveOnScene(*engine, "Moon", s, report, error));
+    EXPECT_NE(error.find("'Moon'"), std::string::npos);
+    EXPECT_NE(error.find("Straight"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vehicle_tests
