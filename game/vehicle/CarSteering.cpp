@@ -48,7 +48,8 @@ void CarController::BrakeStage() {
         return;
     }
     if (Steer.ABS > 0.0f && currentBrake_ > 0.0f) {
-        const float threshold = 2.8f - 1.2f * Steer.ABS;
+        // Worked in double so ABS 1 gives exactly 1.6 (in float 2.8 - 1.2 rounds below it).
+        const float threshold = static_cast<float>(2.8 - 1.2 * static_cast<double>(Steer.ABS));
         for (const auto& w : Wheels) {
             if (!w) continue;
             if (w->ForwardSlipNormalized() > threshold) {

@@ -117,6 +117,9 @@ private:
     engine::Ref<VehicleController> vehicle_;
     engine::Ref<engine::WheelCollider> collider_;
     int resetToken_ = 0;
+
+protected:
+    // Measured state; protected so tools and tests can stage a wheel.
     float currentForwardSlip_ = 0.0f;
     float currentSidewaysSlip_ = 0.0f;
     float slipNormalized_ = 0.0f;
