@@ -149,7 +149,7 @@ void Wheel::FixedUpdate() {
     }
     wheelTemperature_ = engine::Mathf::MoveTowards(wheelTemperature_, targetTemperature, TemperatureChangeSpeed * dt);
     ApplyStiffness();
-    ApplyBrake();
+    ApplyBrake(dt);
     ApplyAntiRollForce();
 }
 
@@ -163,10 +163,10 @@ void Wheel::ApplyStiffness() {
     collider_->setSidewaysFriction(side);
 }
 
-void Wheel::ApplyBrake() {
+void Wheel::ApplyBrake(float dt) {
     const float present = collider_->brakeTorque();
     if (CurrentBrakeTorque > present) {
-        const float f = engine::Mathf::Clamp01(BrakeSpeed * engine::Time::deltaTime());
+        const float f = engine::Mathf::Clamp01(BrakeSpeed * dt);
         collider_->setBrakeTorque(present + (CurrentBrakeTorque - present) * f);
     } else {
         collider_->setBrakeTorque(CurrentBrakeTorque);

@@ -108,7 +108,7 @@ protected:
     void AwakeDamageable() override;
     void ReadPose();
     void ApplyStiffness();
-    void ApplyBrake();
+    void ApplyBrake(float dt);
     void ApplyAntiRollForce();
     float SuspensionPosFrom(const engine::Vector3& localPosition) const;
     void OnResetAction();
