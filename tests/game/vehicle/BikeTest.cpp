@@ -1,0 +1,115 @@
+// The bike's balance model: lean measure and target, roll control, wheel offset, centre-of-mass
+// shift from the rider's pitch, reverse, and the dead-wheel cut-out.
+#include <cmath>
+
+#include "tests/game/vehicle/VehicleFixture.h"
+
+namespace vehicle_tests {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+class BikeTest : public VehicleTest {
+protected:
+    // A bike hanging in the air (no gravity), turned and moving as given.
+    game::BikeController* Airborne(const Quaternion& rotation, const Vector3& velocity) {
+        game::BikeController* bike = SpawnBike(Vector3(0, 50, 0));
+        bike->RB()->setUseGravity(false);
+        bike->transform().setRotation(rotation);
+        bike->RB()->setRotation(rotation);
+        bike->RB()->setVelocity(velocity);
+        return bike;
+    }
+};
+
+TEST(BikeLean, SignAndRollPlane) {
+    const Vector3 fwd = Vector3::forward;
+    EXPECT_NEAR(game::BikeController::LeanAngle(Vector3::up, Quaternion::Euler(0, 0, 30) * Vector3::up, fwd), 30, 1e-3f);
+    EXPECT_NEAR(game::BikeController::LeanAngle(Vector3::up, Quaternion::Euler(0, 0, -30) * Vector3::up, fwd), -30, 1e-3f);
+    // Pitched nose up by 20 degrees with no roll: no lean.
+    const Quaternion pitched = Quaternion::Euler(-20, 0, 0);
+    EXPECT_NEAR(game::BikeController::LeanAngle(Vector3::up, pitched * Vector3::up, pitched * fwd), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(game::BikeController::LeanAngle(Vector3::zero, Vector3::up, fwd), 0);
+}
+
+TEST_F(BikeTest, StandsUprightAtRest) {
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    Frames(100);
+    EXPECT_NEAR(bike->Lean(), 0, 0.2f);
+    EXPECT_FLOAT_EQ(bike->TargetLean(), 0);
+    EXPECT_TRUE(bike->VehicleIsGrounded);
+    EXPECT_LT(bike->RB()->angularVelocity().magnitude(), 0.05f);
+    EXPECT_EQ(bike->CurrentGear(), 0);
+}
+
+TEST_F(BikeTest, InTheAirSteeringLeansTheBike) {
+    game::BikeController* bike = Airborne(Quaternion::identity, Vector3(0, 0, 10));
+    driver->controls.steer = 1;
+    Frames(1);
+    EXPECT_NEAR(bike->TargetLean(), -bike->Bike.SpeedRollAngle.Evaluate(bike->CurrentSpeed()), 1e-3f);
+    EXPECT_LT(bike->TargetLean(), -20.0f);
+    Frames(40);
+    EXPECT_NEAR(bike->Lean(), bike->TargetLean(), 3.0f);
+}
+
+TEST_F(BikeTest, WheelsSlideWithTheLean) {
+    const struct { float roll, x; } cases[] = {{45, -0.05f}, {-45, 0.05f}, {0, 0}};
+    for (const auto& c : cases) {
+        game::BikeController* bike = Airborne(Quaternion::Euler(0, 0, c.roll), Vector3::zero);
+        bike->Bike.RollAngualrLimit = engine::AnimationCurve({{0, 0}, {90, 0}});  // hold the lean
+        Frames(1);
+        EXPECT_NEAR(bike->FrontWheel()->transform().localPosition().x, c.x, 2e-3f) << c.roll;
+        EXPECT_NEAR(bike->RearWheel()->transform().localPosition().x, c.x, 2e-3f) << c.roll;
+        engine::Object::DestroyImmediate(&bike->gameObject());
+    }
+}
+
+TEST_F(BikeTest, RiderPitchMovesTheCentreOfMassOnTheGround) {
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    Frames(20);
+    driver->controls.pitch = 1;
+    Frames(1);
+    const float dropped = bike->FrontWheel()->transform().position().y - bike->RearWheel()->transform().position().y;
+    const Vector3 front = Vector3::Lerp(bike->FrontComPosition->localPosition(), bike->COM->localPosition(), -dropped);
+    EXPECT_LT((bike->RB()->centerOfMass() - front).magnitude(), 1e-3f);
+    driver->controls.pitch = -1;
+    Frames(1);
+    EXPECT_LT((bike->RB()->centerOfMass() - bike->RearComPosition->localPosition()).magnitude(), 0.01f);
+    driver->controls.pitch = 0;
+    Frames(1);
+    EXPECT_LT((bike->RB()->centerOfMass() - bike->COM->localPosition()).magnitude(), 1e-4f);
+}
+
+TEST_F(BikeTest, PitchDoesNothingInTheAir) {
+    game::BikeController* bike = Airborne(Quaternion::identity, Vector3::zero);
+    Frames(1);
+    const Vector3 before = bike->RB()->centerOfMass();
+    driver->controls.pitch = 1;
+    Frames(5);
+    EXPECT_LT((bike->RB()->centerOfMass() - before).magnitude(), 1e-5f);
+}
+
+TEST_F(BikeTest, ReverseIsASetSpeed) {
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    Frames(20);
+    driver->controls.brake = 1;  // in neutral at a standstill: reverse, then the pedals swap
+    Frames(11);                   // 10 steps in reverse: 1 m/s at 5 m/s per second
+    EXPECT_EQ(bike->CurrentGear(), -1);
+    EXPECT_NEAR(bike->transform().InverseTransformDirection(bike->RB()->velocity()).z, -1.0f, 0.15f);
+    Frames(50);
+    EXPECT_NEAR(bike->transform().InverseTransformDirection(bike->RB()->velocity()).z, -3.0f, 0.15f);
+}
+
+TEST_F(BikeTest, ADeadWheelSwitchesTheBalanceOff) {
+    game::BikeController* bike = Airborne(Quaternion::Euler(0, 0, 30), Vector3::zero);
+    bike->RearWheel()->IsDead = true;
+    Frames(10);
+    EXPECT_NEAR(Vector3::Angle(bike->transform().up(), Vector3::up), 30, 0.5f);  // left as it was
+}
+
+}  // namespace
+}  // namespace vehicle_tests
