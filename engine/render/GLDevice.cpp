@@ -1,5 +1,6 @@
 #include "engine/render/GLDevice.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Format.h"
@@ -93,7 +94,39 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glUseProgram(m.canvas.id);
     glUniform1i(m.canvas.Loc("uTexture"), 0);
 
-    glGenVertexArrays(1, &m.emptyVao);
+    // The sky dome: rings of unit directions from below the horizon to the zenith, dense near
+    // the horizon where the gradient and the haze change fastest.
+    {
+        std::vector<Vector3> dirs;
+        std::vector<uint32_t> idx;
+        const int seg = 48;
+        const float elevations[] = {-90, -20, -6, -2, 0, 2, 5, 9, 14, 20, 28, 38, 50, 64, 78, 90};
+        const int rings = static_cast<int>(sizeof elevations / sizeof elevations[0]);
+        for (int r = 0; r < rings; ++r) {
+            const float e = elevations[r] * Mathf::Deg2Rad;
+            for (int k = 0; k <= seg; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(seg);
+                dirs.push_back({std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a)});
+            }
+        }
+        for (int r = 0; r + 1 < rings; ++r) {
+            for (int k = 0; k < seg; ++k) {
+                const uint32_t i0 = static_cast<uint32_t>(r * (seg + 1) + k), i1 = i0 + static_cast<uint32_t>(seg + 1);
+                idx.insert(idx.end(), {i0, i1, i1 + 1, i0, i1 + 1, i0 + 1});
+            }
+        }
+        m.skyIndexCount = static_cast<GLsizei>(idx.size());
+        glGenVertexArrays(1, &m.skyVao);
+        glGenBuffers(1, &m.skyVbo);
+        glGenBuffers(1, &m.skyIbo);
+        glBindVertexArray(m.skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(Vector3)), dirs.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.skyIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    }
     // The dynamic stream (particles, trails) with the mesh vertex layout.
     glGenVertexArrays(1, &m.dynVao);
     glGenBuffers(1, &m.dynVbo);
@@ -131,7 +164,7 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glBindVertexArray(0);
     m.white = std::make_unique<Texture2D>(1, 1);
     m.clouds = Texture2D::Noise(256, 6, Color::black, Color::white, 11);
-    m.clouds->setFilterMode(FilterMode::Trilinear);
+    m.clouds->setFilterMode(FilterMode::Bilinear);
     glUseProgram(m.sky.id);
     glUniform1i(m.sky.Loc("uClouds"), 2);
     return d;
@@ -146,10 +179,10 @@ GLDevice::~GLDevice() {
     glDeleteProgram(m.depth.id);
     glDeleteProgram(m.sky.id);
     glDeleteProgram(m.canvas.id);
-    GLuint vaos[] = {m.emptyVao, m.dynVao, m.canvasVao};
+    GLuint vaos[] = {m.skyVao, m.dynVao, m.canvasVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint bufs[] = {m.dynVbo, m.dynIbo, m.canvasVbo, m.canvasIbo};
-    glDeleteBuffers(4, bufs);
+    GLuint bufs[] = {m.dynVbo, m.dynIbo, m.canvasVbo, m.canvasIbo, m.skyVbo, m.skyIbo};
+    glDeleteBuffers(6, bufs);
     if (m.shadowFbo) glDeleteFramebuffers(1, &m.shadowFbo);
     if (m.shadowTex) glDeleteTextures(1, &m.shadowTex);
     if (m.msaaFbo) glDeleteFramebuffers(1, &m.msaaFbo);
@@ -168,9 +201,9 @@ SurfaceVariant* GLDevice::Impl::Surface(uint32_t flags) {
     using namespace surface_flags;
     const std::string defines = Format(
         "#define LIT {0}\n#define SHADOWS {1}\n#define SPECULAR {2}\n#define POINT_LIGHTS {3}\n#define FOG {4}\n"
-        "#define ALPHA_MASK {5}\n#define EMISSION {6}\n",
+        "#define ALPHA_MASK {5}\n#define EMISSION {6}\n#define TEXTURED {7}\n",
         (flags & kLit) ? 1 : 0, (flags >> kShadowShift) & 3u, (flags & kSpecular) ? 1 : 0, (flags & kPoints) ? 1 : 0,
-        (flags >> kFogShift) & 3u, (flags & kAlphaMask) ? 1 : 0, (flags & kEmission) ? 1 : 0);
+        (flags >> kFogShift) & 3u, (flags & kAlphaMask) ? 1 : 0, (flags & kEmission) ? 1 : 0, (flags & kTextured) ? 1 : 0);
     auto v = std::make_unique<SurfaceVariant>();
     std::string error;
     if (!BuildProgram(v->program, gl_shaders::kSurfaceVertex, gl_shaders::kSurfaceFragment, error, defines)) {

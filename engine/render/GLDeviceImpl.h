@@ -33,7 +33,7 @@ struct SurfaceVariant {
 
 namespace surface_flags {
 constexpr uint32_t kLit = 1u, kShadowShift = 1u, kSpecular = 8u, kPoints = 16u, kFogShift = 5u, kAlphaMask = 128u,
-                   kEmission = 256u;
+                   kEmission = 256u, kTextured = 512u;
 }
 
 // The GPU copy of a mesh or texture; `alive` tells whether its device still exists.
@@ -58,7 +58,8 @@ struct GLDevice::Impl {
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     GLProgram depth, sky, canvas;
     std::map<uint32_t, std::unique_ptr<SurfaceVariant>> surfaces;
-    GLuint emptyVao = 0;
+    GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+    GLsizei skyIndexCount = 0;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;

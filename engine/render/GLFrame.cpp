@@ -204,6 +204,12 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
                     if (count > 0) flags |= kPoints;
                 }
                 if (sh.kind == ShaderKind::Text) flags |= kAlphaMask;
+                const Texture2D* tex = d.mainTexture;
+                if (!tex) {
+                    const auto* te = Prop(d, Material::kMainTex);
+                    tex = te && te->texture ? te->tex.get() : nullptr;
+                }
+                if (tex) flags |= kTextured;
                 if (d.material->emissionEnabled()) flags |= kEmission;
                 SurfaceVariant* variant = m.Surface(flags);
                 if (!variant) continue;
@@ -230,12 +236,7 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
                     glUniform3f(u.emission, e.x, e.y, e.z);
                     glUniform1f(u.gloss, gloss);
                     glUniform1f(u.metallic, PropVector(d, kMetallic, {0, 0, 0, 0}).x);
-                    const Texture2D* tex = d.mainTexture;
-                    if (!tex) {
-                        const auto* te = Prop(d, Material::kMainTex);
-                        tex = te && te->texture ? te->tex.get() : nullptr;
-                    }
-                    glBindTexture(GL_TEXTURE_2D, m.TextureId(tex));
+                    if (tex) glBindTexture(GL_TEXTURE_2D, m.TextureId(tex));
                     const BlendMode blend = d.material->renderQueue() >= 2500 && sh.blend == BlendMode::Opaque ? BlendMode::Alpha : sh.blend;
                     SetBlend(st, blend);
                 }
@@ -273,8 +274,8 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
             glUseProgram(m.sky.id);
             Matrix4x4 rotOnly = v.view;
             rotOnly.SetColumn(3, {0, 0, 0, 1});
-            const Matrix4x4 inv = (v.projection * rotOnly).inverse();
-            glUniformMatrix4fv(m.sky.Loc("uInvViewProj"), 1, GL_FALSE, inv.data());
+            const Matrix4x4 vpRot = v.projection * rotOnly;
+            glUniformMatrix4fv(m.sky.Loc("uViewProjRotation"), 1, GL_FALSE, vpRot.data());
             auto c3 = [&](const char* name, int id) {
                 const Vector4 c = sky.GetVector(id);
                 glUniform3f(m.sky.Loc(name), c.x, c.y, c.z);
@@ -297,8 +298,8 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, m.TextureId(m.clouds.get()));
             glActiveTexture(GL_TEXTURE0);
-            glBindVertexArray(m.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(m.skyVao);
+            glDrawElements(GL_TRIANGLES, m.skyIndexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             current = nullptr;
         }

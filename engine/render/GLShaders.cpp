@@ -2,6 +2,12 @@
 
 namespace engine::gl_shaders {
 
+// Variants come from #defines put in front: LIT, SHADOWS (1 hard, 2 soft), SPECULAR, POINT_LIGHTS,
+// FOG (1 linear, 2 exp, 3 exp2), ALPHA_MASK, EMISSION, TEXTURED. A software rasteriser pays for
+// every instruction of every pixel (it runs both sides of a branch), so diffuse light and fog
+// are worked out per vertex (the look is flat-shaded low-poly, so faces carry their own
+// normals), each feature is compiled in only where it is used, and a pixel does little more
+// than a texture read and the shadow test.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,31 +19,71 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uMainTexST;
 uniform float uShadowNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];    // xyz position, w range
+uniform vec4 uPointColor[8];
+uniform vec4 uFog;            // unused, density, start, end
 out vec2 vUV;
 out vec4 vColor;
+out vec3 vAmbient;  // ambient and point lights
+out vec3 vSun;      // the sun before shadowing
+out float vFog;     // 1 clear, 0 all fog
 out vec4 vShadow;
+out vec3 vWorld;
+out vec3 vNormal;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     vUV = aUV * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor;
-    vShadow = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vWorld = world.xyz;
+    vNormal = n;
+    vAmbient = vec3(1.0);
+    vSun = vec3(0.0);
+#if LIT
+    vAmbient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vSun = uSunColor * max(dot(n, uSunDir), 0.0);
+#if POINT_LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i].xyz - world.xyz;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        vAmbient += uPointColor[i].rgb * (max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att);
+    }
+#endif
+#endif
+    vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    vFog = 1.0;
+#if FOG > 0
+    float dist = length(uCameraPos - world.xyz);
+#if FOG == 1
+    vFog = clamp((uFog.w - dist) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    vFog = exp(-uFog.y * dist);
+#else
+    vFog = exp(-(uFog.y * dist) * (uFog.y * dist));
+#endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-// Variants come from #defines put in front: LIT, SHADOWS (1 hard, 2 soft), SPECULAR, POINT_LIGHTS,
-// FOG (1 linear, 2 exp, 3 exp2), ALPHA_MASK, EMISSION. Software rasterisers run both sides of
-// every branch, so each feature is compiled in only where it is used.
 const char* const kSurfaceFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
 in vec4 vShadow;
+in vec3 vWorld;
+in vec3 vNormal;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
@@ -53,69 +99,40 @@ uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];    // xyz position, w range
-uniform vec4 uPointColor[8];
-uniform vec4 uFog;            // unused, density, start, end
 uniform vec3 uFogColor;
 
-// Colours are sRGB; lighting runs in (nearly) linear light with gamma 2.
-vec3 toLinear(vec3 c) { return c * c; }
-
-vec3 hemisphere(float y) {
-    return y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, y) : mix(uAmbientEquator, uAmbientGround, -y);
-}
-
-#if SHADOWS > 0
-float shadowAt() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float s;
-#if SHADOWS == 1
-    s = texture(uShadowMap, p);
-#else
-    vec2 t = uShadowTexel;
-    s = texture(uShadowMap, p + vec3(-0.9 * t.x, -0.4 * t.y, 0.0));
-    s += texture(uShadowMap, p + vec3(0.4 * t.x, -0.9 * t.y, 0.0));
-    s += texture(uShadowMap, p + vec3(0.9 * t.x, 0.4 * t.y, 0.0));
-    s += texture(uShadowMap, p + vec3(-0.4 * t.x, 0.9 * t.y, 0.0));
-    s *= 0.25;
-#endif
-    // Outside the map (beyond the shadow distance) is lit.
-    vec3 edge = step(vec3(0.0), p) * step(p, vec3(1.0));
-    return mix(1.0, s, uShadowStrength * edge.x * edge.y * edge.z);
-}
-#endif
-
 void main() {
+    vec4 base = uColor * vColor;
+#if TEXTURED
     vec4 tex = texture(uMainTex, vUV);
 #if ALPHA_MASK
-    tex = vec4(1.0, 1.0, 1.0, tex.r);
+    base.a *= tex.r;
+#else
+    base *= tex;
 #endif
-    vec4 base = uColor * tex * vColor;
-    vec3 albedo = toLinear(base.rgb);
+#endif
+    // Colours are sRGB; light adds up in (nearly) linear light with gamma 2.
+    vec3 albedo = base.rgb * base.rgb;
     vec3 color = albedo;
 #if LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, uSunDir), 0.0);
-#if SHADOWS > 0
-    float sh = shadowAt();
-#else
     float sh = 1.0;
+#if SHADOWS > 0
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+#if SHADOWS == 1
+    sh = texture(uShadowMap, p);
+#else
+    vec2 t = uShadowTexel;
+    sh = 0.25 * (texture(uShadowMap, p + vec3(-0.9 * t.x, -0.4 * t.y, 0.0)) +
+                 texture(uShadowMap, p + vec3(0.4 * t.x, -0.9 * t.y, 0.0)) +
+                 texture(uShadowMap, p + vec3(0.9 * t.x, 0.4 * t.y, 0.0)) +
+                 texture(uShadowMap, p + vec3(-0.4 * t.x, 0.9 * t.y, 0.0)));
 #endif
-    vec3 direct = uSunColor * (ndl * sh);
-#if POINT_LIGHTS
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        direct += uPointColor[i].rgb * (max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att);
-    }
+    sh = 1.0 - uShadowStrength * (1.0 - sh);
 #endif
-    color = albedo * (1.0 - uMetallic) * (hemisphere(n.y) + direct);
+    color = albedo * (1.0 - uMetallic) * (vAmbient + vSun * sh);
 #if SPECULAR
     // A Blinn-Phong highlight plus the sky and ground seen in reflection.
+    vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 specColor = mix(vec3(0.04), albedo, uMetallic);
     vec3 h = normalize(uSunDir + v);
@@ -123,23 +140,17 @@ void main() {
     float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
     float f1 = 1.0 - max(dot(n, v), 0.0);
     float f2 = f1 * f1;
-    vec3 env = hemisphere(reflect(-v, n).y) * 1.4;
-    color += (specColor + (1.0 - specColor) * (f2 * f2 * f1)) * env * uGloss + specColor * uSunColor * (spec * ndl * sh);
+    float ry = reflect(-v, n).y;
+    vec3 env = (ry >= 0.0 ? mix(uAmbientEquator, uAmbientSky, ry) : mix(uAmbientEquator, uAmbientGround, -ry)) * 1.4;
+    color += (specColor + (1.0 - specColor) * (f2 * f2 * f1)) * env * uGloss +
+             specColor * uSunColor * (spec * max(dot(n, uSunDir), 0.0) * sh);
 #endif
 #endif
 #if EMISSION
-    color += toLinear(uEmission);
+    color += uEmission * uEmission;
 #endif
 #if FOG > 0
-    float dist = length(uCameraPos - vWorld);
-#if FOG == 1
-    float f = clamp((uFog.w - dist) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
-#elif FOG == 2
-    float f = exp(-uFog.y * dist);
-#else
-    float f = exp(-(uFog.y * dist) * (uFog.y * dist));
-#endif
-    color = mix(uFogColor, color, f);
+    color = mix(uFogColor, color, vFog);
 #endif
     fragColor = vec4(sqrt(max(color, vec3(0.0))), base.a);
 }
@@ -157,58 +168,64 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky is a dome of unit directions drawn at the far plane. The gradient, the glow around the
+// sun and the haze are worked out per vertex; a pixel reads the cloud texture once and adds the
+// sun's disc.
 const char* const kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = far.xyz / far.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-// Cheap enough for a software rasteriser: the clouds come from a tiling noise texture and the
-// powers are repeated squares.
-const char* const kSkyFragment = R"(
-in vec3 vDir;
-layout(location = 0) out vec4 fragColor;
+layout(location = 0) in vec3 aPosition;  // a unit direction
+uniform mat4 uViewProjRotation;
 uniform vec3 uSkyTint;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform float uCloudCover;
+uniform vec4 uFogColor;  // rgb, a: haze amount (0 without fog)
+out vec3 vColor;
+out vec3 vDir;
+out vec2 vUV;
+out float vCloud;
+void main() {
+    vec3 d = aPosition;
+    float h = d.y;
+    vec3 col = h >= 0.0 ? mix(uHorizon, uSkyTint, sqrt(max(h, 0.0))) : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
+    float sd = max(dot(d, uSunDir), 0.0);
+    float s2 = sd * sd;
+    float s8 = s2 * s2 * s2 * s2;
+    float s32 = s8 * s8 * s8 * s8;
+    col += uSunColor * (s32 * 0.22 + s8 * 0.08);
+    float haze = 1.0 - clamp(abs(h), 0.0, 1.0);
+    float z2 = haze * haze;
+    float z8 = z2 * z2 * z2 * z2;
+    col = mix(col, uFogColor.rgb, z8 * z2 * uFogColor.a);
+    vColor = col;
+    vDir = d;
+    vUV = d.xz / (max(h, 0.0) + 0.12) * 0.11;
+    // Clouds thin out at the horizon and overhead.
+    vCloud = clamp((h - 0.02) * 6.0, 0.0, 1.0) * clamp((0.85 - h) * 3.0, 0.0, 1.0) * (1.0 - z8 * z2 * uFogColor.a);
+    vec4 p = uViewProjRotation * vec4(d, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+in vec3 vDir;
+in vec2 vUV;
+in float vCloud;
+layout(location = 0) out vec4 fragColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 uniform float uSunSize;
 uniform float uCloudCover;
 uniform float uExposure;
-uniform vec4 uFogColor;  // rgb, a: haze amount (0 without fog)
 uniform sampler2D uClouds;
-
 void main() {
-    vec3 d = normalize(vDir);
-    float h = d.y;
-    vec3 col = h >= 0.0 ? mix(uHorizon, uSkyTint, sqrt(max(h, 0.0)))
-                        : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
-    float sd = max(dot(d, uSunDir), 0.0);
-    float s2 = sd * sd;
-    float s4 = s2 * s2;
-    float s8 = s4 * s4;
-    float s64 = s8 * s8;
-    s64 = s64 * s64;
-    s64 = s64 * s64;
-    float disc = smoothstep(1.0 - uSunSize * 0.0012, 1.0 - uSunSize * 0.0008, sd);
-    col += uSunColor * (disc * 1.5 + s64 * 0.25 + s4 * s2 * 0.06);
-    // A thin cloud layer seen from below, thinning out overhead and at the horizon.
-    vec2 uv = d.xz / (max(h, 0.0) + 0.12) * 0.11;
-    float n = texture(uClouds, uv).r * 0.65 + texture(uClouds, uv * 2.7 + vec2(0.37, 0.71)).r * 0.35;
-    float c = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover, n) * clamp((h - 0.02) * 6.0, 0.0, 1.0) *
-              clamp((0.85 - h) * 3.0, 0.0, 1.0);
-    col = mix(col, vec3(0.95, 0.96, 0.98) + uSunColor * (s8 * 0.05), c * 0.9);
-    float haze = 1.0 - clamp(abs(h), 0.0, 1.0);
-    float z2 = haze * haze;
-    float z8 = z2 * z2;
-    z8 = z8 * z8;
-    col = mix(col, uFogColor.rgb, z8 * z2 * uFogColor.a);
+    float sd = dot(normalize(vDir), uSunDir);
+    vec3 col = vColor + uSunColor * (1.5 * smoothstep(1.0 - uSunSize * 0.0012, 1.0 - uSunSize * 0.0008, sd));
+    float n = texture(uClouds, vUV).r;
+    float c = smoothstep(1.0 - uCloudCover, 1.2 - uCloudCover, n) * vCloud;
+    col = mix(col, vec3(0.96, 0.97, 0.99), c * 0.9);
     fragColor = vec4(col * uExposure, 1.0);
 }
 )";

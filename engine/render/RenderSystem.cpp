@@ -341,7 +341,7 @@ void RenderSystem::CollectLights(ViewData& view) {
 
 void RenderSystem::FitShadows(ViewData& view, Camera& camera) {
     if (!view.shadows) return;
-    // A sphere around the part of the view frustum that gets shadows.
+    // The part of the view frustum that gets shadows, as a sphere.
     const float dist = std::min(QualitySettings::shadowDistance(), camera.farClipPlane());
     Vector3 corners[8];
     int n = 0;
@@ -353,27 +353,31 @@ void RenderSystem::FitShadows(ViewData& view, Camera& camera) {
     for (const auto& c : corners) centre += c / 8.0f;
     float radius = 0.0f;
     for (const auto& c : corners) radius = std::max(radius, (c - centre).magnitude());
+
+    // Light space: x and y across the light, looking along it.
     const Vector3 L = view.sunDirection.normalized();
-    const float back = radius + 80.0f;  // room for casters between the light and the view
-    const Matrix4x4 lightWorld = Matrix4x4::TRS(centre + L * back, Quaternion::LookRotation(-L, std::abs(L.y) > 0.99f ? Vector3::forward : Vector3::up), Vector3::one);
-    const Matrix4x4 lightView = Matrix4x4::Scale({1, 1, -1}) * lightWorld.inverse();
-    Matrix4x4 vp = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, back + radius) * lightView;
-    // Snap to whole texels so the shadow edges do not crawl as the camera moves.
-    const float res = static_cast<float>(view.shadowResolution);
-    const Vector4 o = vp * Vector4(0, 0, 0, 1);
-    const float sx = std::round(o.x * res * 0.5f) / (res * 0.5f) - o.x;
-    const float sy = std::round(o.y * res * 0.5f) / (res * 0.5f) - o.y;
-    vp = Matrix4x4::Translate({sx, sy, 0}) * vp;
-    view.shadowViewProjection = vp;
-    const auto planes = GeometryUtility::CalculateFrustumPlanes(vp);
+    const Quaternion lightRotation = Quaternion::LookRotation(-L, std::abs(L.y) > 0.99f ? Vector3::forward : Vector3::up);
+    const Matrix4x4 toLight = Matrix4x4::TRS(Vector3::zero, lightRotation, Vector3::one).inverse();
+    const Vector3 c = toLight.MultiplyPoint3x4(centre);
+    const float sx0 = c.x - radius, sx1 = c.x + radius, sy0 = c.y - radius, sy1 = c.y + radius;
+
+    // Casters whose shadows can fall into that sphere; the map only needs to cover them.
+    float x0 = Mathf::Infinity, x1 = Mathf::NegativeInfinity, y0 = Mathf::Infinity, y1 = Mathf::NegativeInfinity;
+    float zMin = Mathf::Infinity;
     const LayerMask mask = camera.cullingMask();
     for (Renderer* r : renderers_) {
         if (r->renderKind != Renderer::Kind::Mesh || r->shadowCastingMode() == ShadowCastingMode::Off) continue;
         if (!mask.Contains(r->gameObject().layer())) continue;
-        const Bounds b = r->bounds();
-        if (!GeometryUtility::TestPlanesAABB(planes, b)) continue;
         const Mesh* mesh = static_cast<MeshRenderer*>(r)->drawnMesh();
         if (!mesh) continue;
+        const Bounds lb = TransformBounds(r->bounds(), toLight);
+        const Vector3 lo = lb.min(), hi = lb.max();
+        if (hi.x < sx0 || lo.x > sx1 || hi.y < sy0 || lo.y > sy1 || lo.z > c.z + radius) continue;
+        x0 = std::min(x0, std::max(lo.x, sx0));
+        x1 = std::max(x1, std::min(hi.x, sx1));
+        y0 = std::min(y0, std::max(lo.y, sy0));
+        y1 = std::max(y1, std::min(hi.y, sy1));
+        zMin = std::min(zMin, lo.z);
         for (int i = 0; i < mesh->subMeshCount(); ++i) {
             DrawItem item;
             item.mesh = mesh;
@@ -383,6 +387,25 @@ void RenderSystem::FitShadows(ViewData& view, Camera& camera) {
             view.shadowCasters.push_back(item);
         }
     }
+    if (view.shadowCasters.empty()) {
+        view.shadows = false;
+        return;
+    }
+    // A square box around the casters, its size rounded up to steps of 1/8 of a power of two and
+    // its centre snapped to whole texels, so the shadow edges keep still as things move.
+    const float res = static_cast<float>(view.shadowResolution);
+    float half = std::max(x1 - x0, y1 - y0) * 0.5f + 0.25f;
+    const float step = std::exp2(std::ceil(std::log2(half))) / 8.0f;
+    half = std::ceil(half / step) * step;
+    const float texel = 2.0f * half / res;
+    const float cx = std::round((x0 + x1) * 0.5f / texel) * texel, cy = std::round((y0 + y1) * 0.5f / texel) * texel;
+    // From the caster nearest the light to well past the sphere (receivers beyond the far side
+    // would read as shadowed).
+    const float zNear = std::min(zMin, c.z - radius) - 1.0f;
+    const float depth = c.z + radius + 200.0f - zNear;
+    // GL's view looks down -z: move the near side to the origin, then flip z.
+    const Matrix4x4 lightView = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({-cx, -cy, -zNear}) * toLight;
+    view.shadowViewProjection = Matrix4x4::Ortho(-half, half, -half, half, 0.0f, depth) * lightView;
 }
 
 void RenderSystem::EndFrame() {
