@@ -14,6 +14,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/Display.h"
 #include "engine/render/MeshGenerators.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
@@ -81,9 +82,22 @@ void BM_RenderDemoOffscreen(benchmark::State& state) {
         return;
     }
     if (state.range(0) > 0) rig.AddBoxes(static_cast<int>(state.range(0)));
+    const int before = engine::QualitySettings::GetQualityLevel();
+    engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(1)));
+    state.SetLabel(engine::QualitySettings::current().name);
     RunFrames(state, rig);
+    engine::QualitySettings::SetQualityLevel(before);
 }
-BENCHMARK(BM_RenderDemoOffscreen)->Arg(0)->Arg(200)->ArgName("extra_objects")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderDemoOffscreen)
+    ->ArgNames({"extra_objects", "quality"})
+    ->Args({0, 2})
+    ->Args({200, 2})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The same frame with no GL at all: what a headless run pays for culling and effects.
 void BM_RenderDemoHeadless(benchmark::State& state) {

@@ -94,13 +94,14 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glUseProgram(m.canvas.id);
     glUniform1i(m.canvas.Loc("uTexture"), 0);
 
-    // The sky dome: rings of unit directions from below the horizon to the zenith, dense near
-    // the horizon where the gradient and the haze change fastest.
+    // The sky dome: rings of unit directions from just below the horizon to the zenith, dense
+    // near the horizon where the gradient and the haze change fastest. Below it the clear colour
+    // (the fog colour) shows, which the ground hides anyway.
     {
         std::vector<Vector3> dirs;
         std::vector<uint32_t> idx;
         const int seg = 48;
-        const float elevations[] = {-90, -20, -6, -2, 0, 2, 5, 9, 14, 20, 28, 38, 50, 64, 78, 90};
+        const float elevations[] = {-4, -1, 1, 3, 6, 10, 15, 22, 31, 43, 58, 74, 90};
         const int rings = static_cast<int>(sizeof elevations / sizeof elevations[0]);
         for (int r = 0; r < rings; ++r) {
             const float e = elevations[r] * Mathf::Deg2Rad;
@@ -163,8 +164,6 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, cs, reinterpret_cast<void*>(offsetof(Vertex2D, params)));
     glBindVertexArray(0);
     m.white = std::make_unique<Texture2D>(1, 1);
-    m.clouds = Texture2D::Noise(256, 6, Color::black, Color::white, 11);
-    m.clouds->setFilterMode(FilterMode::Bilinear);
     glUseProgram(m.sky.id);
     glUniform1i(m.sky.Loc("uClouds"), 2);
     return d;
@@ -317,6 +316,24 @@ GLuint GLDevice::Impl::TextureId(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
     return data->id;
+}
+
+void GLDevice::Impl::EnsureClouds(float cover) {
+    cover = Mathf::Clamp01(cover);
+    if (clouds && Mathf::Abs(cover - cloudCover) < 0.001f) return;
+    cloudCover = cover;
+    // Noise thresholded by the cover into soft-edged clouds, worked out once here instead of
+    // for every sky pixel.
+    auto noise = Texture2D::Noise(256, 6, Color::black, Color::white, 11);
+    clouds = std::make_shared<Texture2D>(256, 256, TextureFormat::Alpha8);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float n = noise->GetPixel(x, y).r;
+            const float k = Mathf::Clamp01((n - (1.0f - cover)) / 0.2f);
+            clouds->mutableData()[static_cast<size_t>(y * 256 + x)] = static_cast<uint8_t>(k * k * (3 - 2 * k) * 255.0f);
+        }
+    }
+    clouds->Apply();
 }
 
 void GLDevice::Impl::EnsureShadowMap(int size) {

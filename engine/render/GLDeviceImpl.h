@@ -67,7 +67,9 @@ struct GLDevice::Impl {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaW = 0, msaaH = 0, msaaSamples = 0;
     std::unique_ptr<Texture2D> white;
-    std::shared_ptr<Texture2D> clouds;  // tiling noise the sky samples
+    std::shared_ptr<Texture2D> clouds;  // tiling cloud cover the sky samples
+    float cloudCover = -1.0f;           // the cover it was made for
+    void EnsureClouds(float cover);
     int viewStamp = 0;
 
     // Uploads if needed; returns the mesh's GPU data.

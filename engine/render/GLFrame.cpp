@@ -12,7 +12,6 @@ const int kMetallic = Shader::PropertyToID("_Metallic");
 const int kSkyTint = Shader::PropertyToID("_SkyTint");
 const int kHorizon = Shader::PropertyToID("_HorizonColor");
 const int kGround = Shader::PropertyToID("_GroundColor");
-const int kSunSize = Shader::PropertyToID("_SunSize");
 const int kCloudCover = Shader::PropertyToID("_CloudCover");
 const int kExposure = Shader::PropertyToID("_Exposure");
 
@@ -286,7 +285,6 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
             const Color sunC = v.hasSun ? v.sunColor.gamma() : Color(0, 0, 0, 1);
             glUniform3f(m.sky.Loc("uSunDir"), sd.x, sd.y, sd.z);
             glUniform3f(m.sky.Loc("uSunColor"), sunC.r, sunC.g, sunC.b);
-            glUniform1f(m.sky.Loc("uSunSize"), sky.GetFloat(kSunSize));
             glUniform1f(m.sky.Loc("uCloudCover"), sky.GetFloat(kCloudCover));
             glUniform1f(m.sky.Loc("uExposure"), sky.HasProperty(kExposure) ? sky.GetFloat(kExposure) : 1.0f);
             const Color fog = f.fogColor.gamma();
@@ -295,6 +293,7 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
             glDepthMask(GL_FALSE);
             st.depthWrite = 0;
             SetCull(st, true);
+            m.EnsureClouds(sky.GetFloat(kCloudCover));
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, m.TextureId(m.clouds.get()));
             glActiveTexture(GL_TEXTURE0);

@@ -169,8 +169,7 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 // The sky is a dome of unit directions drawn at the far plane. The gradient, the glow around the
-// sun and the haze are worked out per vertex; a pixel reads the cloud texture once and adds the
-// sun's disc.
+// sun and the haze are worked out per vertex; a pixel reads the cloud cover once.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec3 aPosition;  // a unit direction
 uniform mat4 uViewProjRotation;
@@ -214,19 +213,11 @@ in vec3 vDir;
 in vec2 vUV;
 in float vCloud;
 layout(location = 0) out vec4 fragColor;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform float uSunSize;
-uniform float uCloudCover;
 uniform float uExposure;
-uniform sampler2D uClouds;
+uniform sampler2D uClouds;  // cloud cover, already thresholded
 void main() {
-    float sd = dot(normalize(vDir), uSunDir);
-    vec3 col = vColor + uSunColor * (1.5 * smoothstep(1.0 - uSunSize * 0.0012, 1.0 - uSunSize * 0.0008, sd));
-    float n = texture(uClouds, vUV).r;
-    float c = smoothstep(1.0 - uCloudCover, 1.2 - uCloudCover, n) * vCloud;
-    col = mix(col, vec3(0.96, 0.97, 0.99), c * 0.9);
-    fragColor = vec4(col * uExposure, 1.0);
+    float c = texture(uClouds, vUV).r * vCloud;
+    fragColor = vec4(mix(vColor, vec3(0.96, 0.97, 0.99), c) * uExposure, 1.0);
 }
 )";
 

@@ -31,7 +31,7 @@ const std::vector<ShaderInfo>& Shaders() {
             {"_Color", Rgba(1, 1, 1)}, {"_MainTex", {}, true}, {"_MainTex_ST", {1, 1, 0, 0}}};
         const std::vector<ShaderPropertyDefault> sky = {
             {"_SkyTint", Rgba(0.24f, 0.50f, 0.86f)},   {"_HorizonColor", Rgba(0.78f, 0.88f, 0.97f)},
-            {"_GroundColor", Rgba(0.42f, 0.47f, 0.52f)}, {"_SunSize", {0.04f, 0, 0, 0}},
+            {"_GroundColor", Rgba(0.42f, 0.47f, 0.52f)},
             {"_CloudCover", {0.35f, 0, 0, 0}},         {"_Exposure", {1, 0, 0, 0}}};
         return std::vector<ShaderInfo>{
             {"Standard", ShaderKind::Lit, BlendMode::Opaque, 2000, lit},

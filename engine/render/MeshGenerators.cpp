@@ -13,8 +13,9 @@ constexpr float kTau = 6.28318530718f;
 
 // Shapes are built along y; these turn y into the requested axis without mirroring.
 Matrix4x4 AxisMatrix(MeshAxis axis) {
-    if (axis == MeshAxis::X) return Matrix4x4({0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1});
-    if (axis == MeshAxis::Z) return Matrix4x4({0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1});
+    // Columns are the images of x, y and z (cyclic, so nothing is mirrored).
+    if (axis == MeshAxis::X) return Matrix4x4({0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1});
+    if (axis == MeshAxis::Z) return Matrix4x4({0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1});
     return Matrix4x4::identity;
 }
 

@@ -183,7 +183,8 @@ void ParticleSystem::Step(float dt) {
             delay_ -= dt;
         } else {
             time_ += dt;
-            // Bursts due by now in this cycle, repeated ones included.
+            // Bursts due by now in this cycle, repeated ones included (bursts may be set while playing).
+            if (burstsDone_.size() != emission.bursts.size()) burstsDone_.resize(emission.bursts.size(), 0);
             for (size_t i = 0; i < emission.bursts.size() && i < burstsDone_.size(); ++i) {
                 const ParticleBurst& b = emission.bursts[i];
                 while (b.cycleCount == 0 || burstsDone_[i] < b.cycleCount) {

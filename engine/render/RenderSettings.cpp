@@ -30,10 +30,10 @@ struct Quality {
     int level = 2;
     int vsync = 1;
     std::vector<QualityLevel> levels = {
-        {"Low", ShadowQuality::Disable, 512, 30.0f, 0, 0.25f, 0},
-        {"Medium", ShadowQuality::HardOnly, 1024, 40.0f, 2, 0.5f, 0},
-        {"High", ShadowQuality::All, 1024, 60.0f, 4, 1.0f, 0},
-        {"Ultra", ShadowQuality::All, 4096, 90.0f, 8, 1.0f, 4},
+        {"Low", ShadowQuality::Disable, 512, 30.0f, 0, 0.25f, 0, false},
+        {"Medium", ShadowQuality::HardOnly, 1024, 40.0f, 2, 0.5f, 0, false},
+        {"High", ShadowQuality::All, 1024, 60.0f, 4, 1.0f, 0, false},
+        {"Ultra", ShadowQuality::All, 2048, 90.0f, 8, 1.0f, 4, true},
     };
 };
 Quality& Q() {

@@ -84,6 +84,7 @@ struct QualityLevel {
     int pixelLightCount = 4;         // point lights per frame
     float particleLimit = 1.0f;      // share of each system's maxParticles
     int antiAliasing = 0;            // MSAA samples: 0, 2 or 4
+    bool softShadows = false;        // soft lights get a 4-tap filter (else the 2x2 hardware one)
 };
 
 class QualitySettings {

@@ -36,14 +36,9 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> m) {
-    std::vector<std::shared_ptr<Material>> keep;
-    for (const auto& mat : m) {
-        if (mat && Owns(mat.get())) keep.push_back(mat);
-    }
-    materials_ = std::move(m);
-    owned_ = std::move(keep);
-}
+// Copies made here stay this renderer's own even while another material fills their slot, so
+// putting one back (a repaired window) does not copy it again.
+void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> m) { materials_ = std::move(m); }
 
 std::shared_ptr<Material> Renderer::material() {
     if (materials_.empty()) return nullptr;
