@@ -4,6 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderFields.h"
+#include "engine/render/Terrain.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -149,6 +150,32 @@ TEST_F(Recipes, BadRecipesFailTheLoadWithThePlace) {
     log->Clear();
     ASSERT_FALSE(engine->LoadSceneNow("BadMaterial"));
     EXPECT_TRUE(log->Contains(LogLevel::Error, "unknown key 'colour'")) << log->Dump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Recipes, TerrainWeightMapsReadFromTheSplatTexture) {
+    ASSERT_TRUE(engine->LoadSceneNow("Effects")) << log->Dump();
+    Terrain* terrain = Terrain::activeTerrain();
+    ASSERT_TRUE(terrain);
+    EXPECT_EQ(terrain->GetPosition(), Vector3(10, 0, -5));
+    const TerrainData& data = *terrain->terrainData;
+    EXPECT_EQ(data.size, Vector3(40, 5, 20));
+    ASSERT_EQ(data.alphamapWidth(), 4);
+    ASSERT_EQ(data.alphamapHeight(), 2);
+    EXPECT_EQ(data.alphamapLayers(), 4);
+    // Row z = 1 is the image's top row: cell x is all layer x.
+    for (int x = 0; x < 4; ++x) {
+        for (int layer = 0; layer < 4; ++layer) EXPECT_FLOAT_EQ(data.GetAlphamap(x, 1, layer), x == layer ? 1.0f : 0.0f);
+    }
+    EXPECT_NEAR(data.GetAlphamap(1, 0, 0), 0.5f, 0.01f);
+    EXPECT_NEAR(data.GetAlphamap(3, 0, 3), 40.0f / 255.0f, 1e-4f);
+    EXPECT_EQ(data.GetAlphamap(4, 0, 0), 0.0f) << "outside the map";
+    EXPECT_EQ(data.GetAlphamap(0, -1, 0), 0.0f);
+    const std::vector<float> block = data.GetAlphamaps(2, 1, 2, 1);
+    EXPECT_EQ(block, (std::vector<float>{0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
 }  // namespace
