@@ -93,6 +93,10 @@ void GLDevice::DrawFrame(const FrameData& f, RenderStats& stats) {
         const bool shadows = v.shadows && !v.shadowCasters.empty();
         if (shadows) {
             m.EnsureShadowMap(v.shadowResolution);
+            const GLint filter = v.smoothShadows ? GL_LINEAR : GL_NEAREST;
+            glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
             glViewport(0, 0, m.shadowSize, m.shadowSize);
             glDisable(GL_SCISSOR_TEST);

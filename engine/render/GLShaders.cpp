@@ -34,7 +34,7 @@ out vec4 vColor;
 out vec3 vAmbient;  // ambient and point lights
 out vec3 vSun;      // the sun before shadowing
 out float vFog;     // 1 clear, 0 all fog
-out vec4 vShadow;
+out vec3 vShadow;   // shadow-map coordinates, 0..1 (the sun's projection is orthographic)
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
@@ -59,7 +59,7 @@ void main() {
     }
 #endif
 #endif
-    vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
     vFog = 1.0;
 #if FOG > 0
     float dist = length(uCameraPos - world.xyz);
@@ -81,7 +81,7 @@ in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSun;
 in float vFog;
-in vec4 vShadow;
+in vec3 vShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 layout(location = 0) out vec4 fragColor;
@@ -117,7 +117,7 @@ void main() {
 #if LIT
     float sh = 1.0;
 #if SHADOWS > 0
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
 #if SHADOWS == 1
     sh = texture(uShadowMap, p);
 #else

@@ -57,7 +57,8 @@ struct ViewData {
     Vector3 sunDirection;  // towards the light
     Color sunColor;        // linear, times intensity
     bool shadows = false;
-    bool softShadows = false;
+    bool softShadows = false;    // four filtered taps
+    bool smoothShadows = false;  // filtered (2x2) lookups; else nearest, hard-edged
     int shadowResolution = 2048;
     float shadowStrength = 1.0f;
     float shadowBias = 0.05f;

@@ -323,7 +323,8 @@ void RenderSystem::CollectLights(ViewData& view) {
         view.sunColor = sun->color().linear() * sun->intensity();
         const ShadowQuality q = QualitySettings::shadows();
         view.shadows = sun->shadows() != LightShadows::None && q != ShadowQuality::Disable;
-        view.softShadows = sun->shadows() == LightShadows::Soft && q == ShadowQuality::All && QualitySettings::current().softShadows;
+        view.smoothShadows = sun->shadows() == LightShadows::Soft && q == ShadowQuality::All;
+        view.softShadows = view.smoothShadows && QualitySettings::current().softShadows;
         view.shadowStrength = sun->shadowStrength();
         view.shadowBias = sun->shadowBias();
         view.shadowResolution = QualitySettings::shadowResolution();

@@ -118,16 +118,16 @@ std::shared_ptr<Mesh> MeshGenerators::Wheel(float radius, float width, int lugs,
     b.BeginSubMesh(0);
     Tyre(b, radius, width, lugs, rimR);
     b.BeginSubMesh(1);
-    const int seg = 28;
+    const int seg = 20;  // rim and disc segments: enough for a round look, few vertices
     const Color rim = Color::white, dark{0.45f, 0.46f, 0.48f, 1.0f};
     Band(b, -hw * 0.8f, hw * 0.8f, rimR * 0.97f, seg, false, rim);                        // rim well, seen between spokes
     Annulus(b, -hw * 0.8f, rimR * 0.86f, rimR * 0.99f, seg, Vector3::left, rim);          // rim lips
     Annulus(b, hw * 0.8f, rimR * 0.86f, rimR * 0.99f, seg, Vector3::right, rim);
     Band(b, -hw * 0.8f, hw * 0.8f, rimR * 0.86f, seg, false, rim);
     const float hubR = radius * 0.15f;
-    Band(b, -hw * 0.75f, hw * 0.75f, hubR, 12, true, rim);                                // hub
-    Annulus(b, -hw * 0.75f, 0.0f, hubR, 12, Vector3::left, rim);
-    Annulus(b, hw * 0.75f, 0.0f, hubR, 12, Vector3::right, rim);
+    Band(b, -hw * 0.75f, hw * 0.75f, hubR, 10, true, rim);                                // hub
+    Annulus(b, -hw * 0.75f, 0.0f, hubR, 10, Vector3::left, rim);
+    Annulus(b, hw * 0.75f, 0.0f, hubR, 10, Vector3::right, rim);
     const float discX = -hw * 0.55f;                                                      // brake disc
     Annulus(b, discX - 0.006f, hubR, radius * 0.52f, seg, Vector3::left, dark);
     Annulus(b, discX + 0.006f, hubR, radius * 0.52f, seg, Vector3::right, dark);
