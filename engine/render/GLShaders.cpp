@@ -137,13 +137,13 @@ void main() {
     vec3 specColor = mix(vec3(0.04), albedo, uMetallic);
     vec3 h = normalize(uSunDir + v);
     float power = exp2(uGloss * 10.0 + 1.0);
-    float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
+    float highlight = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
     float f1 = 1.0 - max(dot(n, v), 0.0);
     float f2 = f1 * f1;
     float ry = reflect(-v, n).y;
     vec3 env = (ry >= 0.0 ? mix(uAmbientEquator, uAmbientSky, ry) : mix(uAmbientEquator, uAmbientGround, -ry)) * 1.4;
     color += (specColor + (1.0 - specColor) * (f2 * f2 * f1)) * env * uGloss +
-             specColor * uSunColor * (spec * max(dot(n, uSunDir), 0.0) * sh);
+             specColor * uSunColor * (highlight * max(dot(n, uSunDir), 0.0) * sh);
 #endif
 #endif
 #if EMISSION

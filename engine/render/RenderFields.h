@@ -1,6 +1,6 @@
 #pragma once
 // Scene-data forms of the rendering value types:
-//   mesh:      {"generator": "box", "size": [1, 1, 2]} (see MeshSpec.cpp for every generator) or
+//   mesh:      {"generator": "box", "size": [1, 1, 2]} (see RenderRecipes.cpp for every generator) or
 //              {"asset": "Name"} (a MeshAsset)
 //   material:  {"shader": "Standard", "color": "#E23B2E", "emission": "#FF8800", "texture": {...},
 //              "glossiness": 0.6, "metallic": 0, "tiling": [4, 4], "renderQueue": 3000,
@@ -22,9 +22,9 @@
 
 namespace engine {
 
-std::shared_ptr<Mesh> LoadMeshSpec(const Json& v, LoadContext& ctx);
-std::shared_ptr<Material> LoadMaterialSpec(const Json& v, LoadContext& ctx);
-std::shared_ptr<Texture2D> LoadTextureSpec(const Json& v, LoadContext& ctx);
+std::shared_ptr<Mesh> LoadMeshRecipe(const Json& v, LoadContext& ctx);
+std::shared_ptr<Material> LoadMaterialRecipe(const Json& v, LoadContext& ctx);
+std::shared_ptr<Texture2D> LoadTextureRecipe(const Json& v, LoadContext& ctx);
 void LoadGradient(Gradient& g, const Json& v, LoadContext& ctx);
 
 // Data assets wrapping one rendering asset, for content/assets files.
@@ -44,19 +44,19 @@ public:
 template <>
 struct FieldTraits<std::shared_ptr<Mesh>> {
     static std::string TypeName() { return "mesh"; }
-    static void Load(std::shared_ptr<Mesh>& t, const Json& v, LoadContext& ctx) { t = LoadMeshSpec(v, ctx); }
+    static void Load(std::shared_ptr<Mesh>& t, const Json& v, LoadContext& ctx) { t = LoadMeshRecipe(v, ctx); }
     static void Copy(const std::shared_ptr<Mesh>& s, std::shared_ptr<Mesh>& t, const CopyContext&) { t = s; }
 };
 template <>
 struct FieldTraits<std::shared_ptr<Material>> {
     static std::string TypeName() { return "material"; }
-    static void Load(std::shared_ptr<Material>& t, const Json& v, LoadContext& ctx) { t = LoadMaterialSpec(v, ctx); }
+    static void Load(std::shared_ptr<Material>& t, const Json& v, LoadContext& ctx) { t = LoadMaterialRecipe(v, ctx); }
     static void Copy(const std::shared_ptr<Material>& s, std::shared_ptr<Material>& t, const CopyContext&) { t = s; }
 };
 template <>
 struct FieldTraits<std::shared_ptr<Texture2D>> {
     static std::string TypeName() { return "texture"; }
-    static void Load(std::shared_ptr<Texture2D>& t, const Json& v, LoadContext& ctx) { t = LoadTextureSpec(v, ctx); }
+    static void Load(std::shared_ptr<Texture2D>& t, const Json& v, LoadContext& ctx) { t = LoadTextureRecipe(v, ctx); }
     static void Copy(const std::shared_ptr<Texture2D>& s, std::shared_ptr<Texture2D>& t, const CopyContext&) { t = s; }
 };
 template <>

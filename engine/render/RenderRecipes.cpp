@@ -13,9 +13,9 @@ namespace engine {
 namespace {
 
 // Reads the keys of one recipe object and rejects any it did not ask for.
-class Spec {
+class Recipe {
 public:
-    Spec(const Json& v, LoadContext& ctx, const char* what) : v_(v), ctx_(ctx) {
+    Recipe(const Json& v, LoadContext& ctx, const char* what) : v_(v), ctx_(ctx) {
         if (!v.is_object()) ctx.Fail(v, std::string("expected a ") + what + " object");
     }
     bool Has(const char* key) const { return v_.contains(key); }
@@ -104,7 +104,7 @@ std::shared_ptr<T> Cached(const Json& v, Make make) {
     return made;
 }
 
-std::shared_ptr<Mesh> BuildMesh(Spec& s, const Json& v) {
+std::shared_ptr<Mesh> BuildMesh(Recipe& s, const Json& v) {
     const std::string g = s.Str("generator", "");
     const Color color = s.Col("color", Color::white);
     std::shared_ptr<Mesh> m;
@@ -152,7 +152,7 @@ std::shared_ptr<Mesh> BuildMesh(Spec& s, const Json& v) {
     return m;
 }
 
-std::shared_ptr<Texture2D> BuildTexture(Spec& s, const Json& v) {
+std::shared_ptr<Texture2D> BuildTexture(Recipe& s, const Json& v) {
     std::shared_ptr<Texture2D> t;
     auto twoColors = [&](Color& a, Color& b) {
         a = Color::white;
@@ -204,7 +204,7 @@ std::shared_ptr<Texture2D> BuildTexture(Spec& s, const Json& v) {
     return t;
 }
 
-std::shared_ptr<Material> BuildMaterial(Spec& s, const Json& v) {
+std::shared_ptr<Material> BuildMaterial(Recipe& s, const Json& v) {
     const std::string shader = s.Str("shader", "Standard");
     if (!Shader::Find(shader)) {
         std::string names;
@@ -218,7 +218,7 @@ std::shared_ptr<Material> BuildMaterial(Spec& s, const Json& v) {
         m->SetColor(Material::kEmissionColor, s.Col("emission", Color::black));
         m->EnableKeyword("_EMISSION");
     }
-    if (s.Has("texture")) m->setMainTexture(LoadTextureSpec(s.At("texture"), s.ctx()));
+    if (s.Has("texture")) m->setMainTexture(LoadTextureRecipe(s.At("texture"), s.ctx()));
     if (s.Has("tiling")) m->setMainTextureScale(s.Vec2("tiling", Vector2::one));
     if (s.Has("glossiness")) m->SetFloat("_Glossiness", s.Num("glossiness", 0.3f));
     if (s.Has("metallic")) m->SetFloat("_Metallic", s.Num("metallic", 0.0f));
@@ -230,7 +230,7 @@ std::shared_ptr<Material> BuildMaterial(Spec& s, const Json& v) {
             if (it.value().is_number()) {
                 m->SetFloat(it.key(), fields::Number(it.value(), s.ctx()));
             } else if (it.value().is_object() && (it.value().contains("generator") || it.value().contains("png"))) {
-                m->SetTexture(it.key(), LoadTextureSpec(it.value(), s.ctx()));
+                m->SetTexture(it.key(), LoadTextureRecipe(it.value(), s.ctx()));
             } else {
                 Color c;
                 FieldTraits<Color>::Load(c, it.value(), s.ctx());
@@ -244,24 +244,24 @@ std::shared_ptr<Material> BuildMaterial(Spec& s, const Json& v) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> LoadMeshSpec(const Json& v, LoadContext& ctx) {
+std::shared_ptr<Mesh> LoadMeshRecipe(const Json& v, LoadContext& ctx) {
     if (v.is_null()) return nullptr;
     if (IsAssetRef(v)) return FromAsset(v, ctx, &MeshAsset::mesh, "MeshAsset");
-    Spec s(v, ctx, "mesh ({\"generator\": ...})");
+    Recipe s(v, ctx, "mesh ({\"generator\": ...})");
     return Cached<Mesh>(v, [&] { return BuildMesh(s, v); });
 }
 
-std::shared_ptr<Material> LoadMaterialSpec(const Json& v, LoadContext& ctx) {
+std::shared_ptr<Material> LoadMaterialRecipe(const Json& v, LoadContext& ctx) {
     if (v.is_null()) return nullptr;
     if (IsAssetRef(v)) return FromAsset(v, ctx, &MaterialAsset::material, "MaterialAsset");
-    Spec s(v, ctx, "material ({\"shader\": ...})");
+    Recipe s(v, ctx, "material ({\"shader\": ...})");
     return Cached<Material>(v, [&] { return BuildMaterial(s, v); });
 }
 
-std::shared_ptr<Texture2D> LoadTextureSpec(const Json& v, LoadContext& ctx) {
+std::shared_ptr<Texture2D> LoadTextureRecipe(const Json& v, LoadContext& ctx) {
     if (v.is_null()) return nullptr;
     if (IsAssetRef(v)) return FromAsset(v, ctx, &TextureAsset::texture, "TextureAsset");
-    Spec s(v, ctx, "texture");
+    Recipe s(v, ctx, "texture");
     return Cached<Texture2D>(v, [&] { return BuildTexture(s, v); });
 }
 
