@@ -1,8 +1,9 @@
 #pragma once
 // RenderDemoMotion: the RenderDemo showroom's only behaviour (demo use only): spins its object
-// about a local axis and, when orbitRadius > 0, carries it round a circle about orbitCenter in
-// the parent's space, facing along the circle. It turns the plinth and the wheels and drives the
-// skid-mark emitter.
+// about a local axis and, when orbitRadius > 0, carries it round a circle about orbitCenter (at
+// orbitCenter's height, in the parent's space) heading along the circle with its z axis pointing
+// down, so a TransformZ trail on it lies flat on the floor. It turns the plinth and the wheels
+// and drives the skid-mark emitter.
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
