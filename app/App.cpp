@@ -8,6 +8,8 @@
 #include "app/Window.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 
@@ -63,7 +65,16 @@ int Run(const CliOptions& options) {
     int code = 0;
     {
         engine::Engine engine(eo);
+        // Input first: its BeginFrame drains SDL's event queue for everyone else.
+        engine::InputSystem::Options io;
+        io.devices = !options.headless;  // game controllers and sensors only with a window
+        io.touchMode = options.touch;
+        engine.AddModule(std::make_unique<engine::InputSystem>(io));
         engine.AddModule(std::make_unique<engine::RenderSystem>());
+        engine::AudioSystem::Options ao;
+        ao.output = options.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Device;
+        ao.synthesizeAll = !options.headless;  // no hitch when the first race sound plays
+        engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
         // Headless runs draw nothing unless a screenshot is wanted; then they render offscreen.
         std::unique_ptr<engine::Display> display;
         if (engine.contentReady() && (!options.headless || !options.screenshot.empty())) {

@@ -64,8 +64,6 @@ int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions
     double seconds = 0.0;
     while (!stop && !engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
            (options.seconds < 0 || seconds < options.seconds)) {
-        // The input module pumps in its BeginFrame once it exists; until then the loop does.
-        engine::SystemEvents::Pump();
         display.ApplyRequests();
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
