@@ -9,6 +9,10 @@
 #include "app/Window.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
@@ -62,8 +66,33 @@ int Run(const CliOptions& options) {
     int code = 0;
     {
         engine::Engine engine(eo);
-        const int index = engine.contentReady() ? SceneIndex(options.scene) : -1;
-        if (!engine.contentReady()) {
+        // Input first: its BeginFrame drains SDL's event queue for everyone else.
+        engine::InputSystem::Options io;
+        io.devices = !options.headless;  // game controllers and sensors only with a window
+        io.touchMode = options.touch;
+        engine.AddModule(std::make_unique<engine::InputSystem>(io));
+        engine.AddModule(std::make_unique<engine::RenderSystem>());
+        engine::AudioSystem::Options ao;
+        ao.output = options.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Device;
+        ao.synthesizeAll = !options.headless;  // no hitch when the first race sound plays
+        engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
+        // Headless runs draw nothing unless a screenshot is wanted; then they render offscreen.
+        std::unique_ptr<engine::Display> display;
+        if (engine.contentReady() && (!options.headless || !options.screenshot.empty())) {
+            engine::Display::Options d;
+            d.mode = options.headless ? engine::DisplayMode::Offscreen : engine::DisplayMode::Window;
+            std::string error;
+            display = engine::Display::Open(d, error);
+            if (!display) {
+                if (options.headless) std::fprintf(stderr, "skyramp: cannot render offscreen: %s\n", error.c_str());
+                else std::fprintf(stderr, "skyramp: %s (use --headless to run without a display)\n", error.c_str());
+                code = 1;
+            }
+        }
+        const int index = engine.contentReady() && code == 0 ? SceneIndex(options.scene) : -1;
+        if (code != 0) {
+            // the display could not be opened
+        } else if (!engine.contentReady()) {
             code = 1;
         } else if (index < 0) {
             code = 2;
@@ -73,17 +102,25 @@ int Run(const CliOptions& options) {
             code = RunDrive(engine, options);
         } else if (options.headless) {
             const float dt = engine::Time::fixedDeltaTime();
+            const int shotFrame = options.screenshot.empty() ? -1 : ScreenshotFrame(options, dt, true);
             int frames = 0;
             double seconds = 0.0;
             while (!g_stop && !engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
                    (options.seconds < 0 || seconds + 1e-9 < options.seconds)) {
+                if (frames == shotFrame) engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
                 engine.Frame(dt);
+                if (display) display->Present();
                 ++frames;
                 seconds += dt;
             }
+            if (shotFrame >= 0 && !engine::RenderSystem::Get().lastScreenshotOk()) {
+                std::fprintf(stderr, "skyramp: no screenshot written to %s\n", options.screenshot.c_str());
+                code = 1;
+            }
         } else {
-            code = RunWindow(engine, options, g_stop);
+            code = RunWindow(engine, *display, options, g_stop);
         }
+        display.reset();
     }
     // Orderly exit: the stored settings reach the disk.
     engine::PlayerPrefs::Close();

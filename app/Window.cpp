@@ -1,63 +1,82 @@
 #include "app/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SystemEvents.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
-int RunWindow(engine::Engine& engine, const CliOptions& options, volatile std::sig_atomic_t& stop) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "skyramp: cannot open a window: %s (use --headless to run without one)\n", SDL_GetError());
-        return 1;
+int ScreenshotFrame(const CliOptions& options, float fixedDeltaTime, bool fixedFrames) {
+    if (options.frames > 0) return options.frames - 1;
+    if (fixedFrames && options.seconds > 0) {
+        return std::max(0, static_cast<int>(std::ceil(options.seconds / fixedDeltaTime - 1e-6)) - 1);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("Skyramp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!gl) {
-        std::fprintf(stderr, "skyramp: cannot create an OpenGL 3.3 window: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+    return 0;
+}
+
+namespace {
+
+// Sleeps until the next frame is due when a frame-rate cap is set; vsync may already pace us.
+class FramePacer {
+public:
+    void Wait() {
+        const int fps = engine::Application::targetFrameRate();
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (fps <= 0) {
+            next_ = now;
+            return;
+        }
+        const Uint64 period = freq / static_cast<Uint64>(fps);
+        if (next_ == 0 || now > next_ + period) next_ = now;  // fell behind: start again from now
+        next_ += period;
+        while (true) {
+            const Uint64 t = SDL_GetPerformanceCounter();
+            if (t >= next_) break;
+            const double msLeft = static_cast<double>(next_ - t) * 1000.0 / static_cast<double>(freq);
+            if (msLeft > 2.0) SDL_Delay(static_cast<Uint32>(msLeft - 1.0));
+            else SDL_Delay(0);
+        }
     }
-    SDL_GL_SetSwapInterval(1);
+
+private:
+    Uint64 next_ = 0;
+};
+
+}  // namespace
+
+int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions& options,
+              volatile std::sig_atomic_t& stop) {
+    const int quitToken = engine::SystemEvents::Subscribe([&engine](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) engine.RequestQuit();
+    });
+    const int shotFrame = options.screenshot.empty() ? -1 : ScreenshotFrame(options, 0.0f, false);
+    FramePacer pacer;
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     double seconds = 0.0;
-    bool fullscreen = false;
     while (!stop && !engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
            (options.seconds < 0 || seconds < options.seconds)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) engine.RequestQuit();
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
-        }
+        display.ApplyRequests();
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
+        if (frames == shotFrame) engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
         engine.Frame(dt);
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(0.45f, 0.68f, 0.92f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
+        display.Present();
+        pacer.Wait();
         ++frames;
         seconds += dt;
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    engine::SystemEvents::Unsubscribe(quitToken);
+    if (shotFrame >= 0 && !engine::RenderSystem::Get().lastScreenshotOk()) return 1;
     return 0;
 }
 

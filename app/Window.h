@@ -1,15 +1,21 @@
 #pragma once
-// The windowed frame loop.
+// The windowed frame loop: real frame times, vsync and the frame-rate cap, window events.
 #include <csignal>
 
 #include "app/Cli.h"
 
 namespace engine {
 class Engine;
-}
+class Display;
+}  // namespace engine
 
 namespace app {
 
-int RunWindow(engine::Engine& engine, const CliOptions& options, volatile std::sig_atomic_t& stop);
+// Frame index (0-based) whose picture --screenshot writes: the last of --frames, the last of
+// --seconds when frame times are fixed (headless), else the first.
+int ScreenshotFrame(const CliOptions& options, float fixedDeltaTime, bool fixedFrames);
+
+int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions& options,
+              volatile std::sig_atomic_t& stop);
 
 }  // namespace app
