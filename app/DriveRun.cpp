@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Core.h"
+#include "engine/render/RenderSystem.h"
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/GameController.h"
 #include "game/vehicle/ScriptedCarControl.h"
@@ -136,7 +137,7 @@ game::ScriptedCarControl::Controls ControlsAt(const DriveScript& script, float t
 }  // namespace
 
 bool DriveOnScene(engine::Engine& engine, const std::string& spawn, const DriveScript& script, DriveReport& report,
-                  std::string& error) {
+                  std::string& error, const std::function<void(int step, int steps)>& beforeStep) {
     // One frame first: the scene's controllers spawn and bind the player's car in their first activation.
     const float dt = engine::Time::fixedDeltaTime();
     engine.Frame(dt);
@@ -178,6 +179,7 @@ bool DriveOnScene(engine::Engine& engine, const std::string& spawn, const DriveS
     for (int i = 0; i < steps; ++i) {
         const float t = static_cast<float>(i) * dt;
         driver->controls = ControlsAt(script, t, car->CurrentSpeed() * 3.6f);
+        if (beforeStep) beforeStep(i, steps);
         engine.Frame(dt);
 
         const engine::Transform& tr = car->transform();
@@ -243,7 +245,10 @@ int RunDrive(engine::Engine& engine, const CliOptions& options) {
         return 2;
     }
     DriveReport report;
-    if (!DriveOnScene(engine, options.spawn.empty() ? "Straight" : options.spawn, script, report, error)) {
+    auto shoot = [&options](int step, int steps) {
+        if (!options.screenshot.empty() && step == steps - 1) engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
+    };
+    if (!DriveOnScene(engine, options.spawn.empty() ? "Straight" : options.spawn, script, report, error, shoot)) {
         std::fprintf(stderr, "skyramp: %s\n", error.c_str());
         return error.rfind("--spawn", 0) == 0 ? 2 : 1;
     }

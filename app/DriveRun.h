@@ -7,6 +7,7 @@
 // next; "end" is the total time (default: the last step's time). Every control may be left out
 // (0 or false). A step may also give "cruise_kmh": the throttle and brake then hold that speed
 // instead of taking "throttle" and "brake".
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,11 +61,12 @@ struct DriveReport {
 bool ParseDriveScript(const std::string& text, const std::string& name, DriveScript& out, std::string& error);
 bool LoadDriveScript(const std::string& path, DriveScript& out, std::string& error);
 // Drives the loaded scene's player car from `spawn` through the script.
+// `beforeStep`, when given, runs before each step with its index and the step count.
 bool DriveOnScene(engine::Engine& engine, const std::string& spawn, const DriveScript& script, DriveReport& report,
-                  std::string& error);
+                  std::string& error, const std::function<void(int step, int steps)>& beforeStep = {});
 std::string ReportJson(const DriveReport& report);
 // The whole run of --drive: exit code 0, 1 (the scene cannot be driven) or 2 (bad script, spawn
-// or report file).
+// or report file). With --screenshot the last step is also drawn to that PNG.
 int RunDrive(engine::Engine& engine, const CliOptions& options);
 
 }  // namespace app

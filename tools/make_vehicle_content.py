@@ -84,7 +84,66 @@ BIKE = {
 }
 
 
-def bike_template(name, body_color):
+def mat(name, color, **extra):
+    m = {"shader": "Standard", "name": name, "color": color}
+    m.update(extra)
+    return m
+
+
+CHROME = mat("BikeChrome", "#C3C9D1", metallic=0.9, glossiness=0.85)
+TYRE = mat("BikeTyre", "#25262B", glossiness=0.15)
+BLACK = mat("BikeSeat", "#1E1F24", glossiness=0.25)
+ENGINE_GREY = mat("BikeEngine", "#3E434B", metallic=0.5, glossiness=0.5)
+
+
+def part(name, mesh, materials, position=None, rotation=None, shadows=True, children=None):
+    o = {"name": name, "components": [
+        {"type": "MeshFilter", "mesh": mesh},
+        {"type": "MeshRenderer", "materials": materials, **({} if shadows else {"shadowCastingMode": "Off"})}]}
+    if position:
+        o["position"] = position
+    if rotation:
+        o["rotation"] = rotation
+    if children:
+        o["children"] = children
+    return o
+
+
+def loft(sections, sides=12, roundness=2.5):
+    return {"generator": "loft", "sides": sides, "roundness": roundness, "sections": sections}
+
+
+def wheel_mesh(width):
+    return {"generator": "wheel", "radius": WHEEL_R, "width": width, "lugs": 28, "spokes": 5}
+
+
+def body_parts(body, second):
+    """The frame and bodywork, fixed to the bike (bike-local metres, ground at y = 0)."""
+    paint = mat("BikeBody", body, glossiness=0.75)
+    trim = mat("BikeTrim", second, glossiness=0.7)
+    return [
+        part("SparLeft", {"generator": "box", "size": [0.05, 0.14, 0.84]}, [CHROME], [-0.12, 0.74, 0.12], [-30, 0, 0]),
+        part("SparRight", {"generator": "box", "size": [0.05, 0.14, 0.84]}, [CHROME], [0.12, 0.74, 0.12], [-30, 0, 0]),
+        part("Engine", loft([[-0.22, 0.30, 0.30, 0.02], [0.0, 0.34, 0.36, 0], [0.22, 0.30, 0.32, 0.03]], 8, 4), [ENGINE_GREY], [0, 0.47, 0.08]),
+        part("Shock", {"generator": "cylinder", "radius": 0.035, "height": 0.3, "segments": 10},
+             [mat("BikeSpring", "#F2C230", glossiness=0.6)], [0, 0.62, -0.32], [-35, 0, 0]),
+        part("Exhaust", {"generator": "cylinder", "axis": "z", "radius": 0.055, "radiusTop": 0.07, "height": 0.46, "segments": 14},
+             [CHROME], [0.17, 0.5, -0.58], [-14, 0, 0]),
+        part("Tank", loft([[-0.2, 0.26, 0.16, 0.95], [0.0, 0.38, 0.24, 0.98], [0.25, 0.36, 0.24, 1.0], [0.44, 0.3, 0.2, 1.0]], 12, 2.4), [paint]),
+        part("Fairing", loft([[0.2, 0.40, 0.44, 0.70], [0.45, 0.44, 0.46, 0.80], [0.72, 0.34, 0.34, 0.87], [0.95, 0.12, 0.12, 0.90]], 12, 2.6), [paint]),
+        part("BellyPan", loft([[-0.2, 0.32, 0.14, 0.32], [0.1, 0.40, 0.20, 0.34], [0.32, 0.42, 0.30, 0.46]], 10, 3), [trim]),
+        part("Windscreen", loft([[0.54, 0.34, 0.10, 1.03], [0.76, 0.24, 0.06, 1.13]], 10, 2),
+             [{"shader": "Standard (Transparent)", "name": "BikeScreen", "color": [0.28, 0.36, 0.46, 0.55], "glossiness": 0.95}]),
+        part("Seat", loft([[-0.62, 0.16, 0.06, 1.04], [-0.42, 0.24, 0.08, 1.0], [-0.18, 0.28, 0.08, 0.96]], 10, 3), [BLACK]),
+        part("Tail", loft([[-0.9, 0.06, 0.06, 1.06], [-0.7, 0.2, 0.16, 0.98], [-0.4, 0.26, 0.2, 0.9], [-0.18, 0.28, 0.2, 0.86]], 10, 2.6), [paint]),
+        part("Headlight", {"generator": "box", "size": [0.2, 0.07, 0.06]},
+             [mat("BikeLamp", "#FFF6D8", emission="#FFF2C0")], [0, 0.86, 0.93], shadows=False),
+        part("TailLight", {"generator": "box", "size": [0.1, 0.04, 0.04]},
+             [mat("BikeBrakeLamp", "#FF3030", emission="#E01010")], [0, 1.02, -0.86], shadows=False),
+    ]
+
+
+def bike_template(name, body_color, second_color="#F1F2F4"):
     wheel = lambda wname, z, front: {
         "name": wname, "position": [0, WHEEL_R, z], "layer": "Vehicle",
         "components": [
@@ -120,15 +179,25 @@ def bike_template(name, body_color):
             {"name": "RearCom", "position": [0, 0.6, -0.42]},
             {"name": "Body", "layer": "Vehicle", "components": [
                 {"type": "BoxCollider", "center": [0, 0.62, 0.05], "size": [0.34, 0.5, 1.45]},
-                {"type": "BoxCollider", "center": [0, 1.12, -0.2], "size": [0.4, 0.55, 0.45]}]},
-            {"name": "Handlebar", "position": [0, 1.02, 0.48]},
+                {"type": "BoxCollider", "center": [0, 1.12, -0.2], "size": [0.4, 0.55, 0.45]}],
+             "children": body_parts(body_color, second_color)},
+            {"name": "Handlebar", "position": [0, 1.02, 0.48], "children": [
+                part("Bars", {"generator": "cylinder", "axis": "x", "radius": 0.018, "height": 0.62, "segments": 8}, [BLACK], [0, 0.02, -0.02]),
+                part("Clamp", {"generator": "box", "size": [0.24, 0.05, 0.08]}, [CHROME], [0, -0.03, 0.02])]},
             wheel("FrontWheel", AXLE_Z, True),
             wheel("RearWheel", -AXLE_Z, False),
+            # The front fork's origin follows the front axle; the wheel view spins inside it.
             {"name": "FrontFork", "position": [0, WHEEL_R, AXLE_Z], "children": [
-                {"name": "FrontWheelView"}]},
+                part("FrontWheelView", wheel_mesh(0.15), [TYRE, CHROME]),
+                part("ForkLeft", {"generator": "cylinder", "radius": 0.03, "height": 0.74, "segments": 10}, [CHROME], [-0.1, 0.34, -0.09], [-18, 0, 0]),
+                part("ForkRight", {"generator": "cylinder", "radius": 0.03, "height": 0.74, "segments": 10}, [CHROME], [0.1, 0.34, -0.09], [-18, 0, 0]),
+                part("Mudguard", loft([[-0.2, 0.16, 0.03, 0.0], [0.0, 0.18, 0.04, 0.05], [0.2, 0.14, 0.03, 0.0]], 8, 3),
+                     [mat("BikeBody", body_color, glossiness=0.75)], [0, 0.26, 0.04], [10, 0, 0])]},
+            # The swing-arm turns about its pivot to follow the rear axle; the rear wheel rides on it.
             {"name": "SwingArmPivot", "position": [0, 0.42, -0.1], "children": [
                 {"name": "SwingArm", "children": [
-                    {"name": "RearWheelView", "position": [0, WHEEL_R - 0.42, -AXLE_Z + 0.1]}]}]},
+                    part("Arm", {"generator": "box", "size": [0.26, 0.08, 0.62]}, [CHROME], [0, -0.05, -0.3], [-9.5, 0, 0]),
+                    part("RearWheelView", wheel_mesh(0.2), [TYRE, CHROME], [0, WHEEL_R - 0.42, -AXLE_Z + 0.1])]}]},
             {"name": "FirstPersonCamera", "position": [0, 1.45, 0.05]},
             {"name": "BoostEffect", "active": False, "position": [0, 0.55, -0.95]},
         ],
@@ -168,9 +237,20 @@ write("templates/GroundDetection.json", {
 # A 400 m x 2000 m asphalt plane centred on the origin, top at y = 0.
 
 
-def box(name, center, size, rotation=None, ground=None, layer="Track"):
-    o = {"name": name, "layer": layer, "position": center,
-         "components": [{"type": "BoxCollider", "size": size}]}
+SURFACE = {
+    "Asphalt": mat("TrackAsphalt", "#6B7078", glossiness=0.1),
+    "Sand": mat("TrackSand", "#E2C98A", glossiness=0.02),
+    "Gravel": mat("TrackGravel", "#9A9088", glossiness=0.05),
+    "Ramp": mat("TrackRamp", "#F2C230", glossiness=0.3),
+}
+
+
+def box(name, center, size, rotation=None, ground=None, layer="Track", look=None, visible=True):
+    look = look or ground or "Asphalt"
+    o = {"name": name, "layer": layer, "position": center, "components": [{"type": "BoxCollider", "size": size}]}
+    if visible:
+        o["components"] += [{"type": "MeshFilter", "mesh": {"generator": "box", "size": size}},
+                            {"type": "MeshRenderer", "materials": [SURFACE[look]], "shadowCastingMode": "Off"}]
     if rotation:
         o["rotation"] = rotation
     if ground:
@@ -185,7 +265,7 @@ def slab(name, z0, y0, z1, y1, width, x, thickness=0.4):
     nz, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
     cz, cy = (z0 + z1) / 2 - nz * thickness / 2, (y0 + y1) / 2 - ny * thickness / 2
     return box(name, [x, round(cy, 4), round(cz, 4)], [width, thickness, round(length, 4)], [round(-angle, 4), 0, 0],
-               ground="Asphalt")
+               ground="Asphalt", look="Ramp")
 
 
 def spawn(name, pos, heading=0):
@@ -198,7 +278,31 @@ lip = RAMP_Z + ramp_run
 landing_deg = 6.0
 landing_run = RAMP_H / math.tan(math.radians(landing_deg))
 
+def marking(name, mesh, position, rotation=None):
+    o = {"name": name, "position": position, "components": [
+        {"type": "MeshFilter", "mesh": mesh},
+        {"type": "MeshRenderer", "materials": [mat("TrackMarking", "#FFFFFF", glossiness=0.1)], "shadowCastingMode": "Off"}]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
 scene = {"objects": [
+    {"name": "RenderSettings", "components": [
+        {"type": "SceneRenderSettings", "ambientMode": "Trilight",
+         "ambientSkyColor": "#8AA6CC", "ambientEquatorColor": "#767E88", "ambientGroundColor": "#4A4940",
+         "fog": True, "fogMode": "Linear", "fogColor": "#C9DDF0", "fogStartDistance": 120, "fogEndDistance": 700,
+         "skybox": {"shader": "Skybox/Procedural", "name": "TestTrackSky",
+                    "properties": {"_SkyTint": "#3F7FD6", "_HorizonColor": "#CFE2F5", "_GroundColor": "#8E9AA6",
+                                   "_CloudCover": 0.4, "_Exposure": 1.0}},
+         "sun": "Sun"}]},
+    {"name": "Sun", "rotation": [48, 35, 0], "components": [
+        {"type": "Light", "lightType": "Directional", "color": "#FFF1DC", "intensity": 1.3, "shadows": "Soft", "shadowStrength": 0.8}]},
+    # A plain chase view; the game's camera rig replaces it in the race scenes.
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -6], "components": [
+        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 900},
+        {"type": "AudioListener"},
+        {"type": "SimpleChaseView"}]},
     spawn("Straight", [0, 0.05, 0]),
     spawn("Curve", [-130, 0.05, 120]),
     spawn("Ramp", [RAMP_X, 0.05, 0]),
@@ -206,10 +310,23 @@ scene = {"objects": [
     spawn("Gravel", [100, 0.05, -340]),
     {"template": "GroundDetection"},
     {"name": "GameController", "components": [{"type": "GameController"}, {"type": "BindPlayerAtStart"}]},
-    box("Asphalt", [0, -0.5, 0], [400, 1, 2000], ground="Asphalt"),
+    # Seen as a finely divided plane: fog and light are worked per vertex, so one huge face would
+    # wash out as if it were all far away.
+    {**box("Asphalt", [0, -0.5, 0], [400, 1, 2000], ground="Asphalt", visible=False), "children": [
+        {"name": "Surface", "position": [0, 0.5, 0], "components": [
+            {"type": "MeshFilter", "mesh": {"generator": "plane", "width": 400, "depth": 2000, "subdivisions": 80}},
+            {"type": "MeshRenderer", "materials": [SURFACE["Asphalt"]], "shadowCastingMode": "Off"}]}]},
     # The curve: a flat ring of 30 m radius around (-100, 0, 200), entered heading +z at x = -130
     # after an 80 m run-up from its spawn point; its marking is a thin asphalt annulus.
     {"name": "CurveCentre", "position": [-100, 0, 200]},
+    # Painted guides: the straight lane, the curve's ring and its run-up.
+    marking("StraightLine", {"generator": "box", "size": [0.25, 0.01, 1000]}, [0, 0.006, 500]),
+    marking("CurveRunUp", {"generator": "box", "size": [0.25, 0.01, 80]}, [-130, 0.006, 160]),
+    {"name": "CurveRing", "position": [-130, 0.012, 200], "components": [
+        {"type": "MeshFilter", "mesh": {"generator": "trackCurve", "radius": 30, "angle": 360, "width": 6,
+                                        "thickness": 0.01, "kerbWidth": 0.5, "segments": 96}},
+        {"type": "MeshRenderer", "materials": [mat("TrackDeck", "#FFFFFF", glossiness=0.1)], "shadowCastingMode": "Off"}]},
+    marking("RampLine", {"generator": "box", "size": [0.25, 0.01, 150]}, [RAMP_X, 0.006, 75]),
     slab("RampUp", RAMP_Z, 0.0, lip, RAMP_H, 8, RAMP_X),
     # The landing: a 12 m deck level with the lip, then a long gentle slope back to the ground.
     box("LandingDeck", [RAMP_X, RAMP_H / 2, lip + GAP + 6], [10, RAMP_H, 12], ground="Asphalt"),

@@ -6,10 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "game/common/ActionExtentions.h"
-#if __has_include("engine/render/Renderer.h")
 #include "engine/render/Renderer.h"
-#define SKY_DAMAGE_HAS_MESHES 1
-#endif
 
 namespace game {
 
@@ -29,27 +26,21 @@ void DamageableObject::InitDamageObject() {
     healthPercent_ = 1.0f;
 }
 
-engine::Component* DamageableObject::MeshFilter() {
-#ifdef SKY_DAMAGE_HAS_MESHES
+engine::MeshFilter* DamageableObject::MeshFilter() {
     if (!meshFilter_) meshFilter_ = gameObject().GetComponent<engine::MeshFilter>();
-#endif
     return meshFilter_.get();
 }
 
 engine::Vector3 DamageableObject::CalculateLocalCenterPoint() {
     if (localCenterPointIsCalculated_) return localCenterPoint_;
     localCenterPointIsCalculated_ = true;
-    engine::Component* filter = MeshFilter();
+    engine::MeshFilter* filter = MeshFilter();
     if (!filter) return engine::Vector3::zero;
-#ifdef SKY_DAMAGE_HAS_MESHES
-    const auto& mesh = static_cast<engine::MeshFilter*>(filter)->sharedMesh();
+    const auto& mesh = filter->sharedMesh();
     if (!mesh || mesh->vertices().empty()) return engine::Vector3::zero;
     engine::Vector3 sum = engine::Vector3::zero;
     for (const engine::Vector3& v : mesh->vertices()) sum += v;
     return sum / static_cast<float>(mesh->vertices().size());
-#else
-    return engine::Vector3::zero;
-#endif
 }
 
 float DamageableObject::GetClampedDamage(float damage) const {

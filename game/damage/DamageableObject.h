@@ -16,10 +16,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-
-namespace engine {
-class MeshFilter;
-}
+#include "engine/render/Renderer.h"
 
 namespace game {
 
@@ -36,9 +33,8 @@ public:
     float InitHealth() const { return initHealth_; }
     float HealthPercent() const { return healthPercent_; }
     const engine::Vector3& LocalCenterPoint() const { return localCenterPoint_; }
-    // The mesh filter on the part's own object, looked up until found, then cached. Always null
-    // while the build has no renderer.
-    engine::Component* MeshFilter();
+    // The mesh filter on the part's own object, looked up until found, then cached.
+    engine::MeshFilter* MeshFilter();
 
     bool WantsUpdates() const override { return false; }
     void Awake() override;
@@ -63,7 +59,7 @@ private:
     float initHealth_ = 0.0f;
     float healthPercent_ = 0.0f;
     bool localCenterPointIsCalculated_ = false;
-    engine::Ref<engine::Component> meshFilter_;
+    engine::Ref<engine::MeshFilter> meshFilter_;
     engine::Vector3 localCenterPoint_ = engine::Vector3::zero;
 };
 

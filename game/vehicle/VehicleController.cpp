@@ -166,9 +166,7 @@ SKY_COMPONENT(VehicleController, engine::Component) {
     t.Field("VehicleName", &VehicleController::VehicleName);
     t.Field("Wheels", &VehicleController::Wheels);
     t.Field("COM", &VehicleController::COM);
-#ifdef SKY_VEHICLE_HAS_VIEWS
     t.Field("BaseViews", &VehicleController::BaseViews);
-#endif
     t.Field("FirstPersonCameraPos", &VehicleController::FirstPersonCameraPos);
     t.Op("ResetVehicle", &VehicleController::ResetVehicle);
     t.Op("RestoreVehicle", &VehicleController::RestoreVehicle);
