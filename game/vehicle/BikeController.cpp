@@ -95,7 +95,8 @@ void BikeController::ShiftCentreOfMass() {
     } else if (pitch < 0.0f) {
         com = Vector3::Lerp(RearComPosition->localPosition(), COM->localPosition(), Mathf::Clamp01(d));
     }
-    RB()->setCenterOfMass(com);
+    // Setting the same centre again would still make the body refresh its mass properties.
+    if ((RB()->centerOfMass() - com).sqrMagnitude() > 1e-12f) RB()->setCenterOfMass(com);
 }
 
 void BikeController::DriveReverse(Vector3 v, float dt) {
@@ -119,7 +120,8 @@ void BikeController::Balance(float lean, float target) {
     for (const auto& wheel : Wheels) {
         engine::Transform& wt = wheel->transform();
         Vector3 p = wt.localPosition();
-        if (p.x != offset) {
+        // Sub-millimetre changes are left out: each move makes the wheel re-read its mount.
+        if (std::fabs(p.x - offset) > 5e-4f || (offset == 0.0f && p.x != 0.0f)) {
             p.x = offset;
             wt.setLocalPosition(p);
         }
