@@ -203,7 +203,19 @@ bool DriveOnScene(engine::Engine& engine, const std::string& spawn, const DriveS
         } else if (fallen && tilt < 45.0f) {
             fallen = false;
         }
-        report.samples.push_back({t + dt, p, kmh, bike ? bike->Lean() : lean, !grounded, car->CurrentGear()});
+        const engine::Vector3 f = tr.forward();
+        const float pitch = std::atan2(f.y, std::hypot(f.x, f.z)) * engine::Mathf::Rad2Deg;
+        DriveSample sample;
+        sample.t = t + dt;
+        sample.position = p;
+        sample.speedKmh = kmh;
+        sample.leanDeg = bike ? bike->Lean() : lean;
+        sample.pitchDeg = pitch;
+        sample.frontGrounded = !car->Wheels.empty() && car->Wheels[0] && car->Wheels[0]->IsGrounded();
+        sample.rearGrounded = car->Wheels.size() > 1 && car->Wheels[1] && car->Wheels[1]->IsGrounded();
+        sample.airborne = !grounded;
+        sample.gear = car->CurrentGear();
+        report.samples.push_back(sample);
     }
     car->AfterResetVehicleAction.Remove(resetToken);
     report.finalPosition = car->transform().position();
@@ -226,12 +238,12 @@ std::string ReportJson(const DriveReport& r) {
     j["final_speed_kmh"] = round3(r.finalSpeedKmh);
     j["final_gear"] = r.finalGear;
     j["resets"] = r.resets;
-    // The path every 0.1 s: [t, x, y, z, km/h, lean in degrees, gear].
+    // The path every 0.1 s: [t, x, y, z, km/h, lean, pitch (degrees, nose up +), gear].
     json path = json::array();
     for (size_t i = 4; i < r.samples.size(); i += 5) {
         const DriveSample& s = r.samples[i];
         path.push_back({round3(s.t), round3(s.position.x), round3(s.position.y), round3(s.position.z), round3(s.speedKmh),
-                        round3(s.leanDeg), s.gear});
+                        round3(s.leanDeg), round3(s.pitchDeg), s.gear});
     }
     j["path"] = path;
     return j.dump(1) + "\n";

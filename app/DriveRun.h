@@ -38,6 +38,8 @@ struct DriveSample {
     engine::Vector3 position;
     float speedKmh = 0.0f;
     float leanDeg = 0.0f;
+    float pitchDeg = 0.0f;  // nose up positive
+    bool frontGrounded = false, rearGrounded = false;
     bool airborne = false;
     int gear = 0;
 };

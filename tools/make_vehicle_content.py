@@ -175,8 +175,8 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
             {"name": "RiderModelB"},
             {"name": "CameraPoint", "position": [0, 1.3, -0.4]},
             {"name": "COM", "position": [0, 0.55, -0.08]},
-            {"name": "FrontCom", "position": [0, 0.5, 0.38]},
-            {"name": "RearCom", "position": [0, 0.6, -0.42]},
+            {"name": "FrontCom", "position": [0, 0.8, 0.4]},
+            {"name": "RearCom", "position": [0, 0.9, -0.5]},
             {"name": "Body", "layer": "Vehicle", "components": [
                 {"type": "BoxCollider", "center": [0, 0.62, 0.05], "size": [0.34, 0.5, 1.45]},
                 {"type": "BoxCollider", "center": [0, 1.12, -0.2], "size": [0.4, 0.55, 0.45]}],
