@@ -122,6 +122,64 @@ TEST_F(CarTest, DeadEngineDoesNotStart) {
     EXPECT_FALSE(rig.car->EngineIsOn());  // fails unless the draw is exactly 0
 }
 
+TEST_F(CarTest, TractionControlTable) {
+    // TCS 1: full torque up to a mean normalised slip of 1, none from 1.5.
+    const struct { float slip, factor; } cases[] = {{0, 1}, {1, 1}, {1.25f, 0.5f}, {1.5f, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        CarRig rig = Car([](CarProbe& car) { car.Steer.TCS = 1; });
+        rig.rear->StageSlip(c.slip);
+        driver->controls.throttle = 1;
+        rig.car->EngineStage(kDt);
+        EXPECT_NEAR(rig.car->TCSMultiplayer(), c.factor, 1e-5f) << c.slip;
+    }
+}
+
+TEST_F(CarTest, TurboSpoolsWithRevsAndDropsWhileShifting) {
+    CarRig rig = Car([](CarProbe& c) {
+        c.Engine.EnableTurbo = true;
+        c.Gearbox.AutomaticGearBox = false;
+        c.Engine.CutOffRPM = 8000;  // above MaxRPM: no limiter in the way
+        c.Engine.MaxRPM = 6000;
+    });
+    driver->controls.throttle = 1;
+    for (int i = 0; i < 200; ++i) rig.car->EngineStage(kDt);
+    const float spooled = rig.car->CurrentTurbo();
+    EXPECT_NEAR(spooled, 6000.0f / 8000.0f, 0.01f);  // the target is rpm / cut-off rpm
+    EXPECT_GT(rig.car->CurrentMotorTorque(), 1.0f);
+    rig.car->ChangeGearTimer = 0.3f;
+    rig.car->EngineStage(kDt);
+    EXPECT_NEAR(rig.car->CurrentTurbo(), spooled * (1 - 10 * kDt), 1e-4f);  // spools down at 10 per second
+    rig.car->ChangeGearTimer = 0;
+    driver->controls.throttle = 0.1f;  // below 0.2: no boost pressure either
+    rig.car->EngineStage(kDt);
+    EXPECT_LT(rig.car->CurrentTurbo(), spooled * (1 - 10 * kDt) + 1e-5f);
+}
+
+TEST_F(CarTest, UpShiftNeedsRevsGripAndGround) {
+    Floor();
+    const struct { float rpm; float slip; bool grounded; int gear; } cases[] = {
+        {6600, 0, true, 2}, {6400, 0, true, 1}, {6600, 1.0f, true, 1}, {6600, 0, false, 1}};
+    for (const auto& c : cases) {
+        CarRig rig = MakeCar(engine::Vector3(0, c.grounded ? 0.02f : 20.0f, 0));
+        rig.body->setUseGravity(c.grounded);
+        Frames(3);
+        rig.car->setCurrentGear(1);
+        rig.car->SetRpm(c.rpm);
+        rig.car->SetPedals(1, 0);
+        rig.rear->StageSlip(c.slip);
+        int backfireChances = 0;
+        rig.car->Engine.ProbabilityBackfire = 1;
+        rig.car->BackFireAction.Add([&] { ++backfireChances; });
+        rig.car->TransmissionStage(kDt);
+        EXPECT_EQ(rig.car->CurrentGear(), c.gear) << c.rpm << " " << c.slip << " " << c.grounded;
+        EXPECT_EQ(backfireChances, c.gear == 2 ? 1 : 0);
+        if (c.gear == 2) {
+            EXPECT_FLOAT_EQ(rig.car->ChangeGearTimer, 0.3f);
+        }
+        engine::Object::DestroyImmediate(&rig.car->gameObject());
+    }
+}
+
 TEST_F(CarTest, NeutralSelectsFirstOnThrottleAndReverseOnBrake) {
     for (bool brake : {false, true}) {
         CarRig rig = Car();
