@@ -329,7 +329,7 @@ scene = {"objects": [
     marking("RampLine", {"generator": "box", "size": [0.25, 0.01, 150]}, [RAMP_X, 0.006, 75]),
     slab("RampUp", RAMP_Z, 0.0, lip, RAMP_H, 8, RAMP_X),
     # The landing: a 12 m deck level with the lip, then a long gentle slope back to the ground.
-    box("LandingDeck", [RAMP_X, RAMP_H / 2, lip + GAP + 6], [10, RAMP_H, 12], ground="Asphalt"),
+    box("LandingDeck", [RAMP_X, RAMP_H / 2, lip + GAP + 6], [10, RAMP_H, 12], ground="Asphalt", look="Ramp"),
     slab("Landing", lip + GAP + 12, RAMP_H, lip + GAP + 12 + landing_run, 0.0, 10, RAMP_X),
     # Loose surfaces: a 5 mm step above the asphalt, marked by their ground type.
     box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),

@@ -13,15 +13,13 @@
 #include "game/vehicle/GameController.h"
 #include "game/vehicle/InputHelper.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/TurnsStates.h"
 
 namespace game {
 
 using engine::Input;
 
 namespace {
-// Turn-signal states of the lighting subsystem.
-enum class TurnsStates { Off = 0, Left = 1, Right = 2, Alarm = 3 };
-
 bool OverUI(const engine::Vector2& p) {
     auto& test = InputHelper::IsOverUserInterface();
     return test && test(p);

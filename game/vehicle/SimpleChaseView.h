@@ -22,7 +22,7 @@ public:
     float Distance = 5.5f;              // m behind the car
     float Height = 2.0f;                // m above the car's root
     float LookHeight = 1.0f;            // m above the root the view aims at
-    float FollowSharpness = 6.0f;       // 1/s, how fast the view closes on the wanted pose
+    float FollowSharpness = 10.0f;      // 1/s, how fast the view closes on the wanted pose
     float BaseFov = 60.0f;              // degrees
     float BoostFov = 12.0f;             // extra degrees while boosting
 

@@ -37,11 +37,25 @@ bool VehicleController::AwakeVehicle() {
         return false;
     }
     rb_->setCenterOfMass(COM->localPosition());
-    MeasureBounds();
-    return true;
+    return MeasureBounds();
 }
 
-void VehicleController::MeasureBounds() {
+engine::Component* VehicleController::VehicleSFX() {
+    if (!vehicleSFX_ && !vehicleSFXSearched_) {
+        vehicleSFXSearched_ = true;
+        for (engine::Component* c : gameObject().GetComponentsInChildren<engine::Component>(true)) {
+            for (const engine::TypeInfo* t = c->typeInfo(); t; t = t->Base()) {
+                if (t->name == "VehicleSFX") {
+                    vehicleSFX_ = c;
+                    return c;
+                }
+            }
+        }
+    }
+    return vehicleSFX_.get();
+}
+
+bool VehicleController::MeasureBounds() {
     engine::Transform& t = transform();
     const engine::Quaternion rotation = t.rotation();
     t.setRotation(engine::Quaternion::identity);
@@ -51,6 +65,8 @@ void VehicleController::MeasureBounds() {
     const bool emptyViews = BaseViews.empty();
     if (!VehicleViews::Measure(gameObject(), box, &largest)) {
         engine::Debug::LogError(engine::Format("[{0}] Vehicle without an active mesh renderer", gameObject().name()));
+        t.setRotation(rotation);
+        return false;
     }
     box.center = t.InverseTransformPoint(box.center);
     bounds_ = box;
@@ -68,6 +84,7 @@ void VehicleController::MeasureBounds() {
 
     if (emptyViews && largest) BaseViews = {engine::Ref<ViewRenderer>(largest)};
     t.setRotation(rotation);
+    return true;
 }
 
 void VehicleController::FixedUpdate() {

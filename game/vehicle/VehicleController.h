@@ -53,10 +53,9 @@ public:
     float Size() const { return size_; }
     bool IsPlayerVehicle() const { return isPlayerVehicle_; }
     void setIsPlayerVehicle(bool v) { isPlayerVehicle_ = v; }
-    // The vehicle's sound component (found among the descendants on first use). None yet: vehicle
-    // sounds are a separate subsystem; this stays null until one registers itself.
-    engine::Component* VehicleSFX() const { return vehicleSFX_.get(); }
-    void setVehicleSFX(engine::Component* sfx) { vehicleSFX_ = sfx; }
+    // The vehicle's sound component: the "VehicleSFX" of the sound subsystem among the vehicle's
+    // descendants, looked up on first use and cached; null while the vehicle has none.
+    engine::Component* VehicleSFX();
 
     float CurrentSpeed() const { return currentSpeed_; }          // m/s
     float VelocityAngle() const { return velocityAngle_; }        // degrees
@@ -93,10 +92,11 @@ protected:
     virtual void LateUpdateVehicle() {}
 
 private:
-    void MeasureBounds();
+    bool MeasureBounds();
 
     engine::Ref<engine::Rigidbody> rb_;
     engine::Ref<engine::Component> vehicleSFX_;
+    bool vehicleSFXSearched_ = false;
     engine::Bounds bounds_;
     float size_ = 0.0f;
     bool isPlayerVehicle_ = false;

@@ -2,6 +2,7 @@
 // shift from the rider's pitch, reverse, and the dead-wheel cut-out.
 #include <cmath>
 
+#include "game/vehicle/BikeKit.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
 namespace vehicle_tests {
@@ -109,6 +110,53 @@ TEST_F(BikeTest, ADeadWheelSwitchesTheBalanceOff) {
     bike->RearWheel()->IsDead = true;
     Frames(10);
     EXPECT_NEAR(Vector3::Angle(bike->transform().up(), Vector3::up), 30, 0.5f);  // left as it was
+}
+
+TEST_F(BikeTest, DownforceGrowsWithSpeed) {
+    game::BikeController* bike = Airborne(Quaternion::identity, Vector3(0, 0, 25));
+    engine::GameObject* wing = engine::GameObject::Create("Wing");
+    wing->transform().SetParent(&bike->transform(), false);
+    auto* aero = wing->AddComponent<game::AerodynamicForce>();
+    aero->MaxUpForce = -2200;  // 10 m/s^2 on 220 kg at MaxSpeed
+    aero->MaxSpeed = 50;
+    Frames(1);  // first activation finds the vehicle
+    const float before = bike->RB()->velocity().y;
+    Frames(1);
+    // Half of MaxSpeed: half the force, 5 m/s^2 for one 0.02 s step.
+    EXPECT_NEAR(bike->RB()->velocity().y - before, -0.1f, 0.01f);
+}
+
+TEST_F(BikeTest, KitPiecesWithoutTheirPartnersRemoveThemselves) {
+    engine::GameObject* loose = engine::GameObject::Create("Loose");
+    loose->AddComponent<game::AerodynamicForce>();
+    loose->AddComponent<game::SetCOMRB>();
+    Frames(1);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "VehicleController not found"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[Loose.SetCOMRB] Without Rigidbody"));
+    EXPECT_EQ(loose->GetComponent<game::AerodynamicForce>(), nullptr);
+    EXPECT_EQ(loose->GetComponent<game::SetCOMRB>(), nullptr);
+
+    engine::GameObject* crate = engine::GameObject::Create("Crate");
+    crate->AddComponent<engine::BoxCollider>();
+    auto* body = crate->AddComponent<engine::Rigidbody>();
+    crate->AddComponent<game::SetCOMRB>()->ComPos = Vector3(0, -0.3f, 0.1f);
+    Frames(1);
+    EXPECT_LT((body->centerOfMass() - Vector3(0, -0.3f, 0.1f)).magnitude(), 1e-5f);
+}
+
+TEST_F(BikeTest, AVehicleWithoutMeshesIsAContentError) {
+    engine::GameObject* root = engine::GameObject::Create("Bare");
+    root->SetActive(false);
+    root->AddComponent<engine::Rigidbody>();
+    engine::GameObject* com = engine::GameObject::Create("COM");
+    com->transform().SetParent(&root->transform(), false);
+    auto* v = root->AddComponent<game::VehicleController>();
+    v->COM = &com->transform();
+    root->SetActive(true);
+    EXPECT_FALSE(v->IsSetUp());
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[Bare] Vehicle without an active mesh renderer"));
+    EXPECT_EQ(v->VehicleSFX(), nullptr);
+    Frames(2);  // and its step does nothing
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshGenerators.h"
 #include "game/vehicle/CarController.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
@@ -51,6 +52,9 @@ inline CarRig MakeCar(const engine::Vector3& at, const std::function<void(CarPro
     rig.body = root->AddComponent<engine::Rigidbody>();
     rig.body->setMass(200.0f);
     root->AddComponent<engine::BoxCollider>()->setSize(engine::Vector3(0.4f, 0.4f, 1.4f));
+    // A vehicle is measured from its meshes.
+    root->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::MeshGenerators::Box(engine::Vector3(0.4f, 0.4f, 1.4f)));
+    root->AddComponent<engine::MeshRenderer>();
     engine::GameObject* com = engine::GameObject::Create("COM");
     com->transform().SetParent(&root->transform(), false);
     com->transform().setLocalPosition(engine::Vector3(0, 0.5f, 0));
