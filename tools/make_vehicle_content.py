@@ -26,7 +26,7 @@ WHEEL_R = 0.32
 AXLE_Z = 0.7
 TRAVEL = 0.2
 
-FORWARD_FRICTION = {"extremumSlip": 0.25, "extremumValue": 2.0, "asymptoteSlip": 0.7, "asymptoteValue": 1.3, "stiffness": 1}
+FORWARD_FRICTION = {"extremumSlip": 0.25, "extremumValue": 2.0, "asymptoteSlip": 0.8, "asymptoteValue": 1.7, "stiffness": 1}
 SIDEWAYS_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.3, "asymptoteSlip": 0.7, "asymptoteValue": 1.0, "stiffness": 1}
 
 
@@ -72,7 +72,7 @@ STEER = {
     "HandBrakeAngularHelpCurve": [[-5, -4], [0, 0], [5, 4]],
     "DriftResistanceCurve": [[-5, 0], [0, 0], [5, 0]],
     "MaxSpeedForMaxAngularHelp": 20, "DriftLimitAngle": 0,
-    "ABS": 1, "TCS": 0.2,
+    "ABS": 1, "TCS": 0,
 }
 
 BIKE = {
@@ -176,7 +176,7 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
             {"name": "CameraPoint", "position": [0, 1.3, -0.4]},
             {"name": "COM", "position": [0, 0.55, -0.08]},
             {"name": "FrontCom", "position": [0, 0.8, 0.4]},
-            {"name": "RearCom", "position": [0, 0.9, -0.5]},
+            {"name": "RearCom", "position": [0, 0.85, -0.5]},
             {"name": "Body", "layer": "Vehicle", "components": [
                 {"type": "BoxCollider", "center": [0, 0.62, 0.05], "size": [0.34, 0.5, 1.45]},
                 {"type": "BoxCollider", "center": [0, 1.12, -0.2], "size": [0.4, 0.55, 0.45]}],
