@@ -85,7 +85,9 @@ void TerrainGroundEntity::Awake() {
         }
         GroundConfigsDictionary[index] = record.GroundType;
     }
-    TerrainPos = transform().position();
+    Terrain = gameObject().GetComponent<engine::Terrain>();
+    TerrainData = Terrain ? Terrain->terrainData.get() : nullptr;
+    TerrainPos = Terrain ? Terrain->GetPosition() : transform().position();
 }
 
 const GroundConfig* TerrainGroundEntity::GetGroundConfig(const engine::Vector3& position) const {
@@ -107,31 +109,35 @@ const GroundConfig* TerrainGroundEntity::GetGroundConfig(const engine::Vector3& 
     return GroundDetection::GetGroundConfig(type);
 }
 
-void TerrainGroundEntity::CacheDominantTextures(const std::vector<float>& weights, int width, int height, int layers,
-                                                float sizeX, float sizeZ) {
-    if (width <= 0 || height <= 0 || layers <= 0 ||
-        weights.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(layers)) {
-        engine::Debug::LogError("[TerrainGroundDetection] texture weights do not cover the map");
+void TerrainGroundEntity::CacheDominantTextures() {
+    engine::Terrain* terrain = gameObject().GetComponent<engine::Terrain>();
+    engine::TerrainData* data = terrain ? terrain->terrainData.get() : nullptr;
+    const int width = data ? data->alphamapWidth() : 0;
+    const int height = data ? data->alphamapHeight() : 0;
+    if (width <= 0 || height <= 0) {
+        engine::Debug::LogError("[TerrainGroundDetection] no terrain with a texture-weight map on this object");
         return;
     }
     TextureMapWidth = width;
     TextureMapHeight = height;
-    StepX = sizeX / static_cast<float>(width);
-    StepZ = sizeZ / static_cast<float>(height);
+    StepX = data->size.x / static_cast<float>(width);
+    StepZ = data->size.z / static_cast<float>(height);
+    // Cell (x, z) is stored at x * height + z: every cell has its own slot whatever the map's shape.
     DominateTextures.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const int layers = data->alphamapLayers();
     for (int x = 0; x < width; ++x) {
         for (int z = 0; z < height; ++z) {
-            const size_t cell = static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(z);
             int best = 0;
             float bestWeight = 0.0f;
             for (int l = 0; l < layers; ++l) {
-                const float w = weights[cell * static_cast<size_t>(layers) + static_cast<size_t>(l)];
+                const float w = data->GetAlphamap(x, z, l);
                 if (w > bestWeight) {
                     bestWeight = w;
                     best = l;
                 }
             }
-            DominateTextures[cell] = static_cast<uint8_t>(best);
+            DominateTextures[static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(z)] =
+                static_cast<uint8_t>(best);
         }
     }
     engine::Debug::Log("Dominant textures cached");
@@ -163,6 +169,7 @@ SKY_COMPONENT(TerrainGroundEntity, game::IGroundEntity) {
     t.Field("StepZ", &TerrainGroundEntity::StepZ);
     t.Field("TextureMapWidth", &TerrainGroundEntity::TextureMapWidth);
     t.Field("TextureMapHeight", &TerrainGroundEntity::TextureMapHeight);
+    t.Op("CacheDominantTextures", &TerrainGroundEntity::CacheDominantTextures);
 }
 
 SKY_COMPONENT(GroundDetection, engine::Component) {

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Terrain.h"
 
 namespace game {
 
@@ -52,29 +53,28 @@ struct TerrainGroundConfig {
     game::GroundType GroundType = game::GroundType::Default;
 };
 
-// A ground type per cell of a terrain, from the terrain's dominant texture layer. The engine has
-// no terrain component, so the cell grid lives here: TextureMapWidth x TextureMapHeight cells of
-// StepX x StepZ metres from the object's position, filled by CacheDominantTextures from a
-// texture-weight map while authoring and stored with the scene.
+// A ground type per cell of a terrain, from the terrain's dominant texture layer. The dominant
+// layer of every cell is cached while authoring (CacheDominantTextures) and stored with the scene,
+// with the grid it was taken from, so a lookup is one array read and one map lookup.
 class TerrainGroundEntity : public IGroundEntity {
 public:
     game::GroundType DefaultType = game::GroundType::Asphalt;
     std::vector<TerrainGroundConfig> GroundConfigs;
-    std::vector<uint8_t> DominateTextures;  // index of the strongest layer per cell, x * width + z
+    std::vector<uint8_t> DominateTextures;  // strongest layer per cell, at x * TextureMapHeight + z
     float StepX = 1.0f;                     // m per cell along x
     float StepZ = 1.0f;                     // m per cell along z
-    int TextureMapWidth = 0;                // cells along x
-    int TextureMapHeight = 0;               // cells along z
+    int TextureMapWidth = 0;                // cells along x, as cached
+    int TextureMapHeight = 0;               // cells along z, as cached
 
     std::unordered_map<int, game::GroundType> GroundConfigsDictionary;
+    engine::Ref<engine::Terrain> Terrain;
+    engine::Ref<engine::TerrainData> TerrainData;
     engine::Vector3 TerrainPos;
 
     void Awake() override;
     const GroundConfig* GetGroundConfig(const engine::Vector3& position) const override;
-    // Authoring: weights[(x * height + z) * layers + layer] for a width x height map over a
-    // terrain of sizeX x sizeZ metres.
-    void CacheDominantTextures(const std::vector<float>& weights, int width, int height, int layers, float sizeX,
-                               float sizeZ);
+    // Authoring: reads the terrain's texture-weight map into DominateTextures.
+    void CacheDominantTextures();
 };
 
 }  // namespace game

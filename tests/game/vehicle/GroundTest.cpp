@@ -72,24 +72,39 @@ TEST_F(GroundTest, EntityLookupIsCached) {
 TEST_F(GroundTest, TerrainCells) {
     Registry({Config("road", GroundType::Asphalt, 1.0f), Config("sand", GroundType::Sand, 0.5f),
               Config("grass", GroundType::Ground, 0.8f)});
+    // A 2 x 3 weight map over 8 m x 12 m: cells of 4 m. Layer 1 (sand) dominates cell (1, 2) and
+    // layer 2, which no record maps, cell (0, 0).
+    auto data = std::make_unique<engine::TerrainData>();
+    data->size = engine::Vector3(8, 1, 12);
+    data->splatMap = std::make_shared<engine::Texture2D>(2, 3);
+    const float none[4] = {0, 0, 0, 0}, sand[4] = {0.1f, 0.9f, 0, 0}, other[4] = {0, 0.2f, 0.7f, 0};
+    for (int x = 0; x < 2; ++x) {
+        for (int z = 0; z < 3; ++z) data->SetAlphamap(x, z, none);
+    }
+    data->SetAlphamap(1, 2, sand);
+    data->SetAlphamap(0, 0, other);
     engine::GameObject* go = engine::GameObject::Create("Terrain");
     go->SetActive(false);
     go->transform().setPosition(engine::Vector3(10, 0, 20));
+    go->AddComponent<engine::Terrain>()->terrainData = data.get();
     auto* terrain = go->AddComponent<game::TerrainGroundEntity>();
     terrain->GroundConfigs = {{"sand", 1, GroundType::Sand}, {"again", 1, GroundType::Ground}};
     terrain->DefaultType = GroundType::Ground;
     go->SetActive(true);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[TerrainGroundDetection.GroundConfigs] The value [1] is already in the dictionary"));
-    // A 2 x 3 map of 4 m cells: layer 1 (sand) dominates cell (1, 2), layer 2 (unmapped) cell (0, 0).
-    std::vector<float> weights(2 * 3 * 3, 0.0f);
-    weights[(1 * 3 + 2) * 3 + 1] = 0.9f;
-    weights[(0 * 3 + 0) * 3 + 2] = 0.7f;
-    terrain->CacheDominantTextures(weights, 2, 3, 3, 8, 12);
+    EXPECT_EQ(terrain->TerrainData.get(), data.get());
+    terrain->CacheDominantTextures();
     EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Dominant textures cached"));
+    EXPECT_FLOAT_EQ(terrain->StepX, 4);
+    EXPECT_FLOAT_EQ(terrain->StepZ, 4);
+    ASSERT_EQ(terrain->DominateTextures.size(), 6u);
+    EXPECT_EQ(terrain->DominateTextures[1 * 3 + 2], 1);
+    EXPECT_EQ(terrain->DominateTextures[0], 2);
     EXPECT_EQ(terrain->GetGroundConfig(engine::Vector3(10 + 5, 0, 20 + 9))->Caption, "sand");
     EXPECT_EQ(terrain->GetGroundConfig(engine::Vector3(10 + 1, 0, 20 + 1))->Caption, "grass");   // unmapped: DefaultType
     EXPECT_EQ(terrain->GetGroundConfig(engine::Vector3(10 - 1, 0, 20 + 1))->Caption, "grass");   // off the grid
     EXPECT_EQ(terrain->GetGroundConfig(engine::Vector3(10 + 50, 0, 20 + 1))->Caption, "grass");
+    engine::Object::DestroyImmediate(go);
 }
 
 TEST_F(GroundTest, WheelReadsTheGroundUnderIt) {
