@@ -2,13 +2,13 @@
 """Writes the bike template, the player rig, the ground registry and the TestTrack scene.
 
 The numbers live here, with their reasons; the JSON in content/ is what this prints. Run it
-after changing a value: python3 tests/data/vehicle/make_vehicle_content.py
+after changing a value: python3 tools/make_vehicle_content.py
 """
 import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 
 def write(rel, obj):
