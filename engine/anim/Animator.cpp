@@ -173,13 +173,9 @@ const char* TypeName(AnimatorControllerParameterType t) {
 }  // namespace
 
 int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* what) const {
-    if (!controller_ || !initialized_) {
-        // Parameters exist once the state machine has started; setting one first starts it.
-        auto* self = const_cast<Animator*>(this);
-        if (!self->EnsureReady()) {
-            Report(Format("{0}: no usable controller", what));
-            return -1;
-        }
+    if (!Ready()) {
+        Report(Format("{0}: no usable controller", what));
+        return -1;
     }
     const int i = controller_->FindParameterByHash(AnimatorStringToHash(name));
     if (i < 0) {
@@ -194,13 +190,9 @@ int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType 
 }
 
 int Animator::ParamIndex(int id, AnimatorControllerParameterType type, const char* what) const {
-    if (!controller_ || !initialized_) {
-        // Parameters exist once the state machine has started; setting one first starts it.
-        auto* self = const_cast<Animator*>(this);
-        if (!self->EnsureReady()) {
-            Report(Format("{0}: no usable controller", what));
-            return -1;
-        }
+    if (!Ready()) {
+        Report(Format("{0}: no usable controller", what));
+        return -1;
     }
     const int i = controller_->FindParameterByHash(id);
     if (i < 0 || controller_->parameters[i].type != type) {
@@ -332,16 +324,21 @@ AnimatorStateInfo Animator::InfoOf(const Playback& p) const {
     return info;
 }
 
+bool Animator::Ready() const {
+    // The state machine starts lazily (first frame, first parameter, first question).
+    return initialized_ || const_cast<Animator*>(this)->EnsureReady();
+}
+
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
-    return initialized_ ? InfoOf(current_) : AnimatorStateInfo{};
+    return Ready() ? InfoOf(current_) : AnimatorStateInfo{};
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int /*layer*/) const {
-    return initialized_ ? InfoOf(next_) : AnimatorStateInfo{};
+    return Ready() ? InfoOf(next_) : AnimatorStateInfo{};
 }
 
 std::string_view Animator::currentStateName() const {
-    if (!initialized_ || !controller_ || current_.state < 0) return {};
+    if (!Ready() || current_.state < 0) return {};
     return controller_->states.items[current_.state].name;
 }
 

@@ -165,6 +165,7 @@ private:
 
     Routine Drive();
     bool EnsureReady();
+    bool Ready() const;
     void BindBones();
     void Bind();
     void PlayState(std::string stateName);

@@ -80,8 +80,10 @@ void Animator::CheckTransitions(float previousNormalized) {
             if (pass == 0 && t.toIndex == current_.state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime) {
                 const float e = t.exitTime;
-                const bool passed = e < 1.0f && loops ? std::floor(now - e) > std::floor(previousNormalized - e)
-                                                      : now >= e;
+                constexpr float kSlack = 1e-5f;
+                const bool passed = e < 1.0f && loops
+                                        ? std::floor(now - e + kSlack) > std::floor(previousNormalized - e + kSlack)
+                                        : now + kSlack >= e;
                 if (!passed) continue;
             }
             if (!ConditionsHold(t)) continue;
@@ -206,9 +208,11 @@ void Animator::FireClipEvents(int clipIndex, float from, float to) {
     const AnimationClip clip = controller_->clips[clipIndex];
     for (const AnimationEvent& e : clip.events) {
         const float x = clip.length > 0.0f ? e.time / clip.length : 0.0f;
+        // A little slack: frame times summed in floats land a hair short of an event at a key.
+        constexpr float kSlack = 1e-5f;
         bool due;
-        if (clip.loop) due = std::floor(to - x) > std::floor(from - x) || (from == 0.0f && x == 0.0f);
-        else due = (from < x || (from == 0.0f && x == 0.0f)) && x <= to;
+        if (clip.loop) due = std::floor(to - x + kSlack) > std::floor(from - x + kSlack) || (from == 0.0f && x == 0.0f);
+        else due = (from + kSlack < x || (from == 0.0f && x == 0.0f)) && x <= to + kSlack;
         if (due) CallEvent(e);
         if (!controller_ || !isActiveAndEnabled()) return;
     }
