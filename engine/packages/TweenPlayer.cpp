@@ -1,5 +1,6 @@
 #include "engine/packages/TweenPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Colored.h"
@@ -79,12 +80,13 @@ void TweenPlayer::Update() {
         else Apply(1.0f);
         return;
     }
-    const float cycle = std::floor(t / duration);
-    if (cycles > 0 && cycle >= static_cast<float>(cycles)) {
+    // A little slack: frame times summed in floats land a hair short of the end.
+    if (cycles > 0 && t + 1e-4f >= duration * static_cast<float>(cycles)) {
         Complete();
         return;
     }
-    const float within = (t - cycle * duration) / duration;
+    const float cycle = std::floor(t / duration);
+    const float within = std::clamp((t - cycle * duration) / duration, 0.0f, 1.0f);
     const bool backward = loopType == TweenLoopType::Yoyo && static_cast<long long>(cycle) % 2 == 1;
     Apply(backward ? 1.0f - within : within);
 }

@@ -51,7 +51,7 @@ public:
     void Play();
     // Holds the target where it is.
     void Stop();
-    // Jumps to the end and raises onComplete (an endless tween just stops at the end of a cycle).
+    // Jumps to the end and raises onComplete.
     void Complete();
 
     bool isPlaying() const { return playing_; }
