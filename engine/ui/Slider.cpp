@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/data/Reflect.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -81,7 +82,10 @@ void Slider::UpdateVisuals() {
     const float n = normalizedValue();
     if (RectTransform* fill = fillRect_.get()) {
         Vector2 lo = Vector2::zero, hi = Vector2::one;
-        if (reversed()) lo[a] = 1.0f - n;
+        // A filled image shows the value by its fill amount and keeps its full rectangle.
+        auto* image = fill->GetComponent<Image>();
+        if (image && image->type() == ImageType::Filled) image->setFillAmount(n);
+        else if (reversed()) lo[a] = 1.0f - n;
         else hi[a] = n;
         if (fill->anchorMin() != lo) fill->setAnchorMin(lo);
         if (fill->anchorMax() != hi) fill->setAnchorMax(hi);

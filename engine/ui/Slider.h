@@ -1,7 +1,8 @@
 #pragma once
 // Slider: a value between minValue and maxValue set by pressing or dragging along it. It places
-// its fill rectangle (stretched from the start to the value) and its handle (at the value) by
-// their anchors inside their parents, and raises onValueChanged whenever the value changes.
+// its fill rectangle (stretched from the start to the value; a filled image gets the value as its
+// fill amount instead) and its handle (at the value) by their anchors inside their parents, and
+// raises onValueChanged whenever the value changes.
 // Dragging starts at once (no drag threshold); a press on the handle keeps the grab offset.
 #include "engine/core/Reflection.h"
 #include "engine/data/Event.h"

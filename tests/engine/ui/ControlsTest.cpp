@@ -162,6 +162,13 @@ TEST_F(Controls, ASliderTakesItsValueFromWhereItIsPressedAndDragged) {
     FingerDown(2, Screen({-100, 0}));
     Frames(1);
     EXPECT_NEAR(slider->value(), 7.5f, 1e-3f) << "reversed: the left end is the maximum";
+
+    // A filled fill image takes the value as its fill amount.
+    Image* fill = slider->fillRect()->GetComponent<Image>();
+    fill->setType(ImageType::Filled);
+    slider->setValue(2);
+    EXPECT_NEAR(fill->fillAmount(), 0.2f, 1e-5f);
+    EXPECT_TRUE(slider->fillRect()->anchorMax() == Vector2(1, 1));
 }
 
 TEST_F(Controls, GrabbingTheHandleOffCentreDoesNotMakeItJump) {
