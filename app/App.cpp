@@ -11,6 +11,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/packages/ads/AdsSimulator.h"
+#include "engine/ui/UISystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 
@@ -72,10 +74,13 @@ int Run(const CliOptions& options) {
         io.touchMode = options.touch;
         engine.AddModule(std::make_unique<engine::InputSystem>(io));
         engine.AddModule(std::make_unique<engine::RenderSystem>());
+        // The UI draws over the 3D view; simulated ads draw over the UI.
+        engine.AddModule(std::make_unique<engine::UISystem>());
         engine::AudioSystem::Options ao;
         ao.output = options.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Device;
         ao.synthesizeAll = !options.headless;  // no hitch when the first race sound plays
         engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
+        engine.AddModule(engine::ads::AdsSimulator::CreateFromContent());
         // Headless runs draw nothing unless a screenshot is wanted; then they render offscreen.
         std::unique_ptr<engine::Display> display;
         if (engine.contentReady() && (!options.headless || !options.screenshot.empty())) {

@@ -9,6 +9,8 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ads {
 
@@ -73,18 +75,26 @@ Color FormatColor(AdFormat f) {
 }  // namespace
 
 AdsSimulator::AdsSimulator() : core_(std::make_shared<SimulatedAds>(AdsSimulatorSettings())) {}
-AdsSimulator::~AdsSimulator() = default;
+
+AdsSimulator::~AdsSimulator() {
+    // The UI system may be gone already (modules are destroyed last-added first).
+    if (UISystem* ui = UISystem::Find(); ui && blockerToken_ != 0) ui->eventSystem().RemoveInputBlocker(blockerToken_);
+}
 
 AdsSimulator* AdsSimulator::Find() { return Engine::Exists() ? Engine::Get().GetModule<AdsSimulator>() : nullptr; }
 
-AdsSimulator& AdsSimulator::Get() {
-    if (AdsSimulator* s = Find()) return *s;
+std::unique_ptr<AdsSimulator> AdsSimulator::CreateFromContent() {
     auto sim = std::make_unique<AdsSimulator>();
     Engine& engine = Engine::Get();
     if (engine.contentReady() && engine.content().HasAsset("AdsSimulatorSettings")) {
         if (auto* s = Resources::Load<AdsSimulatorSettings>("AdsSimulatorSettings")) sim->Configure(*s);
     }
-    return *engine.AddModule(std::move(sim));
+    return sim;
+}
+
+AdsSimulator& AdsSimulator::Get() {
+    if (AdsSimulator* s = Find()) return *s;
+    return *Engine::Get().AddModule(CreateFromContent());
 }
 
 void AdsSimulator::Configure(const AdsSimulatorSettings& settings) { core_->Configure(settings); }
@@ -128,7 +138,13 @@ bool AdsSimulator::BlocksPointerAt(Vector2 screenPoint) {
     return false;
 }
 
-void AdsSimulator::BeginFrame() { core_->Tick(); }
+void AdsSimulator::BeginFrame() {
+    // While a card or banner shows, the UI under it gets no pointer events.
+    if (blockerToken_ == 0) {
+        if (UISystem* ui = UISystem::Find()) blockerToken_ = ui->eventSystem().AddInputBlocker(&AdsSimulator::BlocksPointerAt);
+    }
+    core_->Tick();
+}
 
 void AdsSimulator::Render() {
     SimulatedAds& ads = *core_;

@@ -44,6 +44,8 @@ public:
     // The engine's simulator, added when the engine has none (settings from the content's asset).
     static AdsSimulator& Get();
     static AdsSimulator* Find();
+    // A simulator configured by the content's "AdsSimulatorSettings" asset, if it has one.
+    static std::unique_ptr<AdsSimulator> CreateFromContent();
 
     void Configure(const AdsSimulatorSettings& settings);
     const AdsSimulatorSettings& settings() const;
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<SimulatedAds> core_;
     // What the pointer went down on (a tap needs press and release on the same thing).
     int pressHit_ = 0, pressBanner_ = 0, pressFinger_ = -1;
+    int blockerToken_ = 0;  // registration with the UI's event system
 };
 
 }  // namespace engine::ads
