@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/packages/ads/SimulatedAds.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -16,8 +17,12 @@ namespace engine::ads {
 
 namespace {
 
-// Banners are sized in density-independent pixels; a landscape phone is about 360 of them high.
-float Density() { return std::max(1.0f, static_cast<float>(Screen::height()) / 360.0f); }
+// Banners are sized in density-independent pixels: a landscape phone is about 360 of them high,
+// a desktop window about 720 (a banner there is the size a web page would show it).
+float Density() {
+    const float dpHigh = Application::isMobilePlatform() ? 360.0f : 720.0f;
+    return std::max(1.0f, static_cast<float>(Screen::height()) / dpHigh);
+}
 
 Rect BannerRect(const SimulatedAds::Banner& b) {
     const float d = Density();
