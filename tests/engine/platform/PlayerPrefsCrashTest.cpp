@@ -1,6 +1,7 @@
 // A save killed at any moment leaves the old or the new file, never a broken or missing one.
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsFile.h"
 #include "tests/engine/platform/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -32,10 +34,13 @@ void Fill(bool contentB) {
     }
 }
 
-[[noreturn]] void SaveForever(const std::filesystem::path& file) {
+// Saves B, A, B, ... until killed, telling the parent through `starting` as each save begins.
+[[noreturn]] void SaveForever(const std::filesystem::path& file, int starting) {
     Prefs::Open(file);
+    const char byte = 1;
     for (bool b = true;; b = !b) {
         Fill(b);
+        if (::write(starting, &byte, 1) != 1) ::_exit(3);
         Prefs::Save();
     }
 }
@@ -47,31 +52,65 @@ TEST_F(PrefsTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     Prefs::Save();
     const std::string contentB = ReadText(file);
     Fill(false);
+    auto started = std::chrono::steady_clock::now();
     Prefs::Save();
+    const auto saveTime = std::chrono::steady_clock::now() - started;
     const std::string contentA = ReadText(file);
     Prefs::ResetInMemory();
     ASSERT_NE(contentA, contentB);
+    // A save formats the table, then writes the file: how long the writing part takes here.
+    std::string reason;
+    started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(prefs_file::WriteAtomically(file, contentA, reason)) << reason;
+    const auto writeTime = std::chrono::steady_clock::now() - started;
 
     auto tmp = file;
     tmp += ".tmp";
     const unsigned seed = 20261223;
     std::mt19937 random(seed);
-    // The child loads the file (about 12 ms here), then each save takes about 10 ms: this range lands
-    // kills in the load, in the middle of writes and between saves.
-    std::uniform_int_distribution<int> delayMicros(0, 40000);
+    // Kills are timed from the start of the child's first or second save, so they mean the same
+    // whatever the build and the machine's load make a save cost. Odd iterations kill anywhere
+    // within one and a half saves. Even ones aim at the writing part: the child's first save
+    // turns A into B, so a kill that finds B came late and one that finds A and no temporary file
+    // came early, and the aim moves by half a write each time. Every eighth child is killed
+    // without waiting, in its start or its load.
+    using std::chrono::duration_cast, std::chrono::microseconds;
+    const long saveMicros = std::max<long>(duration_cast<microseconds>(saveTime).count(), 100);
+    const long writeMicros = std::clamp<long>(duration_cast<microseconds>(writeTime).count(), 20, saveMicros);
+    long aim = saveMicros - writeMicros / 2;
+    std::uniform_int_distribution<long> anywhere(0, saveMicros * 3 / 2);
+    std::uniform_int_distribution<long> jitter(-writeMicros / 2, writeMicros / 2);
+    std::uniform_int_distribution<int> savesToWait(1, 2);
     int seenA = 0;
     int seenB = 0;
     int killedMidWrite = 0;
     constexpr int kIterations = 70;
     for (int iteration = 0; iteration < kIterations; ++iteration) {
+        const bool aimed = iteration % 2 == 0;
+        if (aimed) {
+            ASSERT_TRUE(prefs_file::WriteAtomically(file, contentA, reason)) << reason;
+        }
         std::filesystem::remove(tmp);  // so a tmp file after the kill means this child was mid-write
+        int starting[2];
+        ASSERT_EQ(::pipe(starting), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0) << "fork failed";
-        if (child == 0) SaveForever(file);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        if (child == 0) {
+            ::close(starting[0]);
+            SaveForever(file, starting[1]);
+        }
+        ::close(starting[1]);
+        const int saves = iteration % 8 == 7 ? 0 : (aimed ? 1 : savesToWait(random));
+        for (int i = 0; i < saves; ++i) {
+            char byte = 0;
+            ASSERT_EQ(::read(starting[0], &byte, 1), 1) << "the child died before its save";
+        }
+        const long delay = aimed ? std::max(0L, aim + jitter(random)) : anywhere(random);
+        std::this_thread::sleep_for(microseconds(delay));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(starting[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
 
         ASSERT_TRUE(std::filesystem::exists(file)) << "iteration " << iteration << ", seed " << seed;
@@ -80,7 +119,9 @@ TEST_F(PrefsTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
             << "iteration " << iteration << ", seed " << seed << ": file of " << now.size() << " bytes is neither";
         seenA += now == contentA ? 1 : 0;
         seenB += now == contentB ? 1 : 0;
-        killedMidWrite += std::filesystem::exists(tmp) ? 1 : 0;
+        const bool midWrite = std::filesystem::exists(tmp);
+        killedMidWrite += midWrite ? 1 : 0;
+        if (aimed && !midWrite) aim += now == contentB ? -writeMicros / 2 : writeMicros / 2;
     }
     RecordProperty("KilledMidWrite", killedMidWrite);
     RecordProperty("LeftA", seenA);
