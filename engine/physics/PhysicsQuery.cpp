@@ -233,6 +233,61 @@ struct SphereSweep {
     }
 };
 
+// Earliest contact of the sweep with a box centred on the origin (half extents h), the sweep
+// already in the box's frame: the ray against the box grown by r, then, where that point lies off
+// the box's faces, against the rounded edges and corners there. False when the sphere starts
+// touching or inside the box (the caller leaves that case to the general cast).
+bool SweepBox(SphereSweep& s, const btVector3& h) {
+    const btVector3& c = s.c;
+    const btVector3& d = s.d;
+    // Already touching: the distance from the centre to the box is r or less.
+    btVector3 outside(std::max(std::fabs(c.x()) - h.x(), 0.0f), std::max(std::fabs(c.y()) - h.y(), 0.0f),
+                      std::max(std::fabs(c.z()) - h.z(), 0.0f));
+    if (outside.length2() <= s.r * s.r) return false;
+    // Slabs of the grown box.
+    float tEnter = 0.0f, tExit = s.len;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        const float e = h[i] + s.r;
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(c[i]) > e) return true;
+            continue;
+        }
+        float t0 = (-e - c[i]) / d[i], t1 = (e - c[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > tEnter) {
+            tEnter = t0;
+            axis = i;
+        }
+        tExit = std::min(tExit, t1);
+        if (tEnter > tExit) return true;  // misses the grown box: no hit
+    }
+    if (tEnter >= s.bestT) return true;
+    // Which sides of the box the entry point lies beyond.
+    const btVector3 p = c + d * tEnter;
+    int beyond = 0;
+    btVector3 corner;
+    for (int i = 0; i < 3; ++i) {
+        corner[i] = p[i] < 0.0f ? -h[i] : h[i];
+        if (i != axis && std::fabs(p[i]) > h[i]) ++beyond;
+    }
+    if (axis >= 0 && beyond == 0) {
+        btVector3 n(0, 0, 0);
+        n[axis] = p[axis] < 0.0f ? -1.0f : 1.0f;
+        s.Consider(tEnter, p - n * s.r, n, 0);
+        return true;
+    }
+    // Off the faces (or starting inside the grown box near an edge): the rounded edges through
+    // the nearest corner and the corner itself. One of them is hit first, if anything is.
+    for (int i = 0; i < 3; ++i) {
+        btVector3 other = corner;
+        other[i] = -corner[i];
+        s.Edge(corner, other, 0);
+    }
+    s.Corner(corner, 0);
+    return true;
+}
+
 class SweepTriangles final : public btTriangleCallback {
 public:
     explicit SweepTriangles(SphereSweep& s) : sweep_(s) {}
@@ -299,6 +354,25 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
             FillHit(hit, c, t * s.bestPoint, t.getBasis() * s.bestNormal, best, s.bestTriangle);
             found = true;
             continue;
+        }
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const btTransform& t = o->getWorldTransform();
+            const btTransform inv = t.inverse();
+            SphereSweep s;
+            s.c = inv * from;
+            s.d = inv.getBasis() * (delta / len);
+            s.len = best;
+            s.r = radius;
+            s.bestT = best;
+            if (SweepBox(s, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin())) {
+                if (s.bestTriangle < 0) continue;
+                Collider* c = filter.AcceptCollider(*actor, -1);
+                if (!c) continue;
+                best = s.bestT;
+                FillHit(hit, c, t * s.bestPoint, t.getBasis() * s.bestNormal, best, -1);
+                found = true;
+                continue;
+            }
         }
         SweepCallback cb(filter, len);
         cb.m_closestHitFraction = best / len;

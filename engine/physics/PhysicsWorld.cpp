@@ -438,12 +438,12 @@ void PhysicsWorld::ClampFastBodies() {
         filter.mask = static_cast<uint32_t>(FilterMask(f.body->actor_->layer));
         filter.triggers = false;
         filter.excludeBody = f.body;
-        const btSphereShape sphere(rigid->getCcdSweptSphereRadius());
-        btTransform from = pose, to = pose;
-        from.setOrigin(f.from);
         RaycastHit hit;
         float fraction = 1.0f;
-        if (!detail::SweepFirst(*world_, sphere, from, to, filter, hit, fraction) || fraction >= 1.0f) continue;
+        if (!detail::SweepSphereFirst(*world_, rigid->getCcdSweptSphereRadius(), f.from, pose.getOrigin(), filter, hit, fraction) ||
+            fraction >= 1.0f) {
+            continue;
+        }
         if (Vector3::Dot(hit.normal, bt::FromBt(motion)) >= 0.0f) continue;  // moving away from it
         pose.setOrigin(f.from + motion * fraction);
         rigid->setWorldTransform(pose);

@@ -1,6 +1,11 @@
 // Ray casts, sphere casts and overlaps: masks, triggers, order, and triangle meshes.
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsQuery.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -124,6 +129,66 @@ TEST_F(Queries, TriangleMeshIsHitAndRebuiltWhenItsMeshIsReplaced) {
     Seconds(1.5f);
     EXPECT_GT(box->transform().position().x, 1.0f);
     EXPECT_LT(highest, 0.52f);
+}
+
+// The wheels' sphere sweep meets boxes through its own face, edge and corner maths. Checked
+// against the exact distance to the box: touching where it stops, clear of it everywhere before,
+// and clear along the whole way when it reports no hit.
+TEST_F(Queries, SphereSweepAgainstBoxesStopsAtTheFirstTouch) {
+    std::mt19937 random(7);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    const Vector3 half(uniform(0.3f, 3.0f), uniform(0.1f, 1.0f), uniform(0.5f, 4.0f));
+    const Vector3 centre(1, 2, -1);
+    const Quaternion rot = Quaternion::Euler(uniform(-40, 40), uniform(0, 360), uniform(-40, 40));
+    GameObject* go = GameObject::Create("Block");
+    go->transform().SetPositionAndRotation(centre, rot);
+    go->AddComponent<BoxCollider>()->setSize(half * 2.0f);
+    Steps(1);
+    const Quaternion inv = Quaternion::Inverse(rot);
+    auto distance = [&](const Vector3& p) {  // from p to the solid box
+        const Vector3 l = inv * (p - centre);
+        const Vector3 out(std::max(std::fabs(l.x) - half.x, 0.0f), std::max(std::fabs(l.y) - half.y, 0.0f),
+                          std::max(std::fabs(l.z) - half.z, 0.0f));
+        return out.magnitude();
+    };
+    int hits = 0, misses = 0, offFace = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float r = uniform(0.05f, 0.6f);
+        // Aim near the box's corners and edges as often as at its faces.
+        const Vector3 aimLocal(uniform(-1.2f, 1.2f) * half.x, uniform(-1.2f, 1.2f) * half.y, uniform(-1.2f, 1.2f) * half.z);
+        const Vector3 aim = centre + rot * aimLocal;
+        const Vector3 dir = Vector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).normalized();
+        const Vector3 from = aim - dir * uniform(2.0f, 9.0f);
+        if (distance(from) < r + 0.01f) continue;
+        const Vector3 to = from + dir * uniform(1.0f, 12.0f);
+        RaycastHit hit;
+        float fraction = 1.0f;
+        const bool found = engine::detail::SweepSphereFirst(PhysicsWorld::Get().bullet(), r, bt::ToBt(from), bt::ToBt(to),
+                                                            engine::detail::QueryFilter{}, hit, fraction);
+        const float len = (to - from).magnitude();
+        const float stop = found ? fraction * len : len;
+        for (int k = 0; k < 300; ++k) {
+            const float t = stop * static_cast<float>(k) / 300.0f;
+            ASSERT_GT(distance(from + dir * t), r - 2e-4f) << "sweep " << i << " passes into the box at " << t;
+        }
+        if (!found) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        const Vector3 centreAtHit = from + dir * stop;
+        EXPECT_NEAR(distance(centreAtHit), r, 2e-4f) << "sweep " << i;
+        EXPECT_NEAR(hit.distance, stop, 1e-4f);
+        EXPECT_NEAR(distance(hit.point), 0.0f, 2e-4f) << "sweep " << i;
+        EXPECT_NEAR((hit.point + hit.normal * r - centreAtHit).magnitude(), 0.0f, 1e-3f) << "sweep " << i;
+        const Vector3 l = inv * (hit.point - centre);
+        const int onFaces = (std::fabs(std::fabs(l.x) - half.x) < 1e-3f) + (std::fabs(std::fabs(l.y) - half.y) < 1e-3f) +
+                            (std::fabs(std::fabs(l.z) - half.z) < 1e-3f);
+        offFace += onFaces >= 2 ? 1 : 0;
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 50);
+    EXPECT_GT(offFace, 20);  // edges and corners were met, not only faces
 }
 
 TEST_F(Queries, MeshSourceHookSuppliesTheMeshOfTheObject) {
