@@ -27,11 +27,13 @@ void SimpleChaseView::LateUpdate() {
     forward.y = 0.0f;
     if (forward.sqrMagnitude() > 1e-4f) heading_ = Vector3::Slerp(heading_, forward.normalized(), k);
 
+    // The offset from the car is what eases, not the world position: a view that chased a world
+    // point would fall back in proportion to speed.
+    const Vector3 wantedOffset = -heading_ * Distance + Vector3::up * Height;
+    offset_ = placed_ ? Vector3::Lerp(offset_, wantedOffset, k) : wantedOffset;
     const Vector3 focus = t.position() + Vector3::up * LookHeight;
-    const Vector3 wanted = t.position() - heading_ * Distance + Vector3::up * Height;
-    engine::Transform& self = transform();
-    const Vector3 position = placed_ ? Vector3::Lerp(self.position(), wanted, k) : wanted;
-    self.SetPositionAndRotation(position, engine::Quaternion::LookRotation(focus - position, Vector3::up));
+    const Vector3 position = t.position() + offset_;
+    transform().SetPositionAndRotation(position, engine::Quaternion::LookRotation(focus - position, Vector3::up));
     placed_ = true;
 
     if (auto* camera = gameObject().GetComponent<engine::Camera>()) {

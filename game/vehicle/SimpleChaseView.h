@@ -5,8 +5,9 @@
 //
 // Each frame, after the frame calls:
 //   1. the target: the GameController's player car (or Target when set);
-//   2. the wanted point: Distance behind along the car's flattened heading, Height above;
-//   3. position and look direction close in on them exponentially (FollowSharpness per second);
+//   2. the wanted offset: Distance behind along the car's flattened heading, Height above;
+//   3. heading and offset close in on it exponentially (FollowSharpness per second), so the view
+//      swings round in turns but keeps its distance at any speed;
 //   4. the field of view eases toward BaseFov, plus BoostFov while the car boosts.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,7 @@ public:
 private:
     bool placed_ = false;
     engine::Vector3 heading_ = engine::Vector3::forward;
+    engine::Vector3 offset_;
 };
 
 }  // namespace game
