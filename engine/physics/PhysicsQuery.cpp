@@ -236,7 +236,7 @@ struct SphereSweep {
 // Earliest contact of the sweep with a box centred on the origin (half extents h), the sweep
 // already in the box's frame: the ray against the box grown by r, then, where that point lies off
 // the box's faces, against the rounded edges and corners there. False when the sphere starts
-// touching or inside the box (the caller leaves that case to the general cast).
+// touching or inside the box: the caller leaves that case to Bullet's general cast, as before.
 bool SweepBox(SphereSweep& s, const btVector3& h) {
     const btVector3& c = s.c;
     const btVector3& d = s.d;
@@ -334,8 +334,9 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
     for (const btCollisionObject* o : candidates.found) {
         const btCollisionShape* shape = o->getCollisionShape();
         const PhysicsActor* actor = ActorOf(o);
-        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(shape);
+        const int type = shape->getShapeType();
+        if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE) {
+            // Swept in the shape's own frame.
             const btTransform& t = o->getWorldTransform();
             const btTransform inv = t.inverse();
             SphereSweep s;
@@ -344,32 +345,22 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
             s.len = best;
             s.r = radius;
             s.bestT = best;
-            const btVector3 end = s.c + s.d * best;
-            SweepTriangles cb(s);
-            mesh->processAllTriangles(&cb, MinOf(s.c, end) - margin, MaxOf(s.c, end) + margin);
-            if (s.bestTriangle < 0) continue;
-            Collider* c = filter.AcceptCollider(*actor, -1);
-            if (!c) continue;
-            best = s.bestT;
-            FillHit(hit, c, t * s.bestPoint, t.getBasis() * s.bestNormal, best, s.bestTriangle);
-            found = true;
-            continue;
-        }
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            const btTransform& t = o->getWorldTransform();
-            const btTransform inv = t.inverse();
-            SphereSweep s;
-            s.c = inv * from;
-            s.d = inv.getBasis() * (delta / len);
-            s.len = best;
-            s.r = radius;
-            s.bestT = best;
-            if (SweepBox(s, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin())) {
+            bool answered = true;
+            if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+                const btVector3 end = s.c + s.d * best;
+                SweepTriangles cb(s);
+                static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, MinOf(s.c, end) - margin,
+                                                                                        MaxOf(s.c, end) + margin);
+            } else {
+                answered = SweepBox(s, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+            }
+            if (answered) {
                 if (s.bestTriangle < 0) continue;
                 Collider* c = filter.AcceptCollider(*actor, -1);
                 if (!c) continue;
                 best = s.bestT;
-                FillHit(hit, c, t * s.bestPoint, t.getBasis() * s.bestNormal, best, -1);
+                FillHit(hit, c, t * s.bestPoint, t.getBasis() * s.bestNormal, best,
+                        type == TRIANGLE_MESH_SHAPE_PROXYTYPE ? s.bestTriangle : -1);
                 found = true;
                 continue;
             }

@@ -31,9 +31,9 @@ void RayAll(btCollisionWorld& world, const btVector3& from, const btVector3& to,
 bool SweepFirst(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
                 const QueryFilter& filter, RaycastHit& hit, float& fraction);
 
-// First hit of a sphere swept from `from` to `to`. Static triangle meshes are swept
-// analytically (face, edges, corners), far cheaper than Bullet's general convex cast; anything
-// else goes through Bullet.
+// First hit of a sphere swept from `from` to `to`. Static triangle meshes and boxes are swept
+// analytically (faces, edges, corners), far cheaper than Bullet's general convex cast; anything
+// else, and a box the sphere starts in, goes through Bullet.
 bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& from, const btVector3& to,
                       const QueryFilter& filter, RaycastHit& hit, float& fraction);
 
