@@ -288,6 +288,8 @@ def marking(name, mesh, position, rotation=None):
 
 
 scene = {"objects": [
+    # Escape goes back to the preview menu.
+    {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "Splash"}]},
     {"name": "RenderSettings", "components": [
         {"type": "SceneRenderSettings", "ambientMode": "Trilight",
          "ambientSkyColor": "#8AA6CC", "ambientEquatorColor": "#767E88", "ambientGroundColor": "#4A4940",
