@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Format.h"
@@ -31,6 +32,18 @@ std::unique_ptr<Display> Display::Open(const Options& options, std::string& erro
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = Format("no display ({0})", SDL_GetError());
         return nullptr;
+    }
+    // With no display SDL may fall back to a driver that shows nothing: a window there would run
+    // unseen, so say so instead.
+    if (options.mode == DisplayMode::Window) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            error = Format("no display to open a window on: SDL found only its '{0}' video driver, is DISPLAY or "
+                           "WAYLAND_DISPLAY set?",
+                           driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
     }
     std::unique_ptr<Display> d(new Display());
     d->options_ = options;

@@ -67,9 +67,9 @@ struct RunResult {
     int code;
     std::string output;
 };
-RunResult RunSkyramp(const std::string& args, const std::filesystem::path& dataHome) {
+RunResult RunSkyramp(const std::string& args, const std::filesystem::path& dataHome, const std::string& envPrefix = "env") {
     const std::string exe = std::string(SKYRAMP_BINARY_DIR) + "/app/skyramp";
-    const std::string cmd = "XDG_DATA_HOME='" + dataHome.string() + "' " + exe + " " + args + " 2>&1";
+    const std::string cmd = envPrefix + " XDG_DATA_HOME='" + dataHome.string() + "' " + exe + " " + args + " 2>&1";
     RunResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -91,6 +91,12 @@ TEST(Executable, RunsHeadlessAndRejectsBadFlags) {
     auto noScene = RunSkyramp("--headless --scene Moon --frames 1", home.path());
     EXPECT_EQ(noScene.code, 2);
     EXPECT_NE(noScene.output.find("no scene 'Moon'"), std::string::npos) << noScene.output;
+    // A window where SDL finds no display (only a driver that shows nothing) is an error, not an
+    // invisible game.
+    auto noDisplay = RunSkyramp("--frames 1", home.path(), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(noDisplay.code, 1) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("no display to open a window on"), std::string::npos) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("--headless"), std::string::npos) << noDisplay.output;
 }
 
 TEST(Executable, ContentWithAMisspeltFieldFailsNamingFileLineAndField) {
