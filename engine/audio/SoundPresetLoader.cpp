@@ -32,10 +32,7 @@ public:
     std::string where;  // "clip 'X': layers[1]"
 
     [[noreturn]] void Fail(const Json& at, const std::string& message) const {
-        std::string out = source_.name();
-        const int line = source_.LineOf(at);
-        if (line > 0) out += ":" + std::to_string(line);
-        out += ": ";
+        std::string out = source_.Where(at) + ": ";
         if (!where.empty()) out += where + ": ";
         throw PresetError(out + message);
     }

@@ -40,12 +40,12 @@ bool FileContentLoader::LoadBuild() {
     const Json& root = src.root();
     const Json* scenes = root.is_object() && root.contains("scenes") ? &root["scenes"] : nullptr;
     if (!scenes || !scenes->is_array()) {
-        Debug::LogError(Format("{0}:{1}: expected {\"scenes\": [{\"name\": ..., \"path\": ...}, ...]}", src.name(), src.LineOf(root)));
+        Debug::LogError(src.Where(root) + ": expected {\"scenes\": [{\"name\": ..., \"path\": ...}, ...]}");
         return false;
     }
     for (const Json& s : *scenes) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") || !s["path"].is_string()) {
-            Debug::LogError(Format("{0}:{1}: a scene entry is {\"name\": ..., \"path\": ...}", src.name(), src.LineOf(s)));
+            Debug::LogError(src.Where(s) + ": a scene entry is {\"name\": ..., \"path\": ...}");
             build_.clear();
             return false;
         }
@@ -65,7 +65,7 @@ bool FileContentLoader::LoadTags() {
         return false;
     }
     auto fail = [&](const Json& at, const std::string& what) {
-        Debug::LogError(Format("{0}:{1}: {2}", src.name(), src.LineOf(at), what));
+        Debug::LogError(src.Where(at) + ": " + what);
         return false;
     };
     const Json& root = src.root();

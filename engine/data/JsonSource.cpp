@@ -176,4 +176,9 @@ int JsonSource::LineOf(const Json& value) const {
     return it == lines_.end() ? 0 : it->second;
 }
 
+std::string JsonSource::Where(const Json& value) const {
+    const int line = LineOf(value);
+    return line > 0 ? name_ + ":" + std::to_string(line) : name_;
+}
+
 }  // namespace engine

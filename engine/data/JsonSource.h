@@ -20,6 +20,8 @@ public:
     const std::string& name() const { return name_; }
     // 1-based line where the value starts (for object members, where its key is); 0 if unknown.
     int LineOf(const Json& value) const;
+    // "file:line" of a value ("file" alone when the line is unknown), the start of a content error.
+    std::string Where(const Json& value) const;
 
 private:
     std::string name_;

@@ -6,10 +6,7 @@
 namespace engine {
 
 std::string LoadContext::Where(const Json& at) const {
-    std::string out = source_.name();
-    const int line = source_.LineOf(at);
-    if (line > 0) out += ":" + std::to_string(line);
-    out += ":";
+    std::string out = source_.Where(at) + ":";
     if (!objectPath.empty()) out += " object '" + objectPath + "':";
     if (!component.empty() || !field.empty()) {
         out += " ";
