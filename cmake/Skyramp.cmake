@@ -27,7 +27,17 @@ function(skyramp_module name)
     file(WRITE ${srcs} "// module ${name} has no sources yet\n")
   endif()
   add_library(sky_${name} STATIC ${srcs} ${hdrs})
-  target_include_directories(sky_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # A module sees its own headers and those of the modules it depends on, nothing else: its folder
+  # is linked into a staging root of its own (build/include/<module>/engine/core -> engine/core), so
+  # `#include "engine/physics/..."` from a module that does not depend on physics fails to build.
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(stage ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(rel_parent ${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${stage}/${rel_parent})
+  if(NOT EXISTS ${stage}/${rel})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${stage}/${rel} SYMBOLIC)
+  endif()
+  target_include_directories(sky_${name} PUBLIC ${stage})
   target_link_libraries(sky_${name} PUBLIC ${deps} ${M_SYSTEM_DEPS} PRIVATE skyramp_warnings)
 endfunction()
 

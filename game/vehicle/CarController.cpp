@@ -75,21 +75,10 @@ void CarController::ExitFromCar() {
 }
 
 namespace {
-// The trailer subsystem's component on a body's object, found by its registered name so the car
-// needs nothing of it at build time.
-engine::Component* TrailerOn(engine::GameObject& go) {
-    for (engine::Component* c : go.GetComponents<engine::Component>()) {
-        const engine::TypeInfo* info = c->typeInfo();
-        if (info && info->name == "TrailerController") return c;
-    }
-    return nullptr;
-}
+engine::Component* TrailerOn(engine::GameObject& go) { return dynamic_cast<engine::Component*>(FindLink<ITrailer>(go)); }
 
 void ConnectVehicle(engine::Component* trailer, CarController* car) {
-    const engine::TypeInfo* info = trailer ? trailer->typeInfo() : nullptr;
-    const engine::OpInfo* op = info ? info->FindOp("ConnectVehicle") : nullptr;
-    if (!op) return;
-    engine::TypeRegistry::Call(*trailer, *op, engine::OpArg{static_cast<engine::Object*>(car)});
+    if (auto* t = dynamic_cast<ITrailer*>(trailer)) t->ConnectVehicle(car);
 }
 }  // namespace
 

@@ -25,35 +25,15 @@ bool OverUI(const engine::Vector2& p) {
     return test && test(p);
 }
 
-engine::Component* FindByTypeName(engine::GameObject& go, const char* name) {
-    for (engine::Component* c : go.GetComponents<engine::Component>()) {
-        if (c->typeInfo() && c->typeInfo()->name == name) return c;
-    }
-    return nullptr;
-}
-
-// The positioning AI drivers keep their car when the player's input is bound to it.
-bool IsPositioningAI(engine::Component* c) {
-    for (const engine::TypeInfo* t = c ? c->typeInfo() : nullptr; t; t = t->Base()) {
-        if (t->name == "PositioningAIControl") return true;
-    }
-    return false;
-}
 }  // namespace
 
 bool CarControllerInput::Initialize(VehicleController* vehicle) {
     InitializePlayer::Initialize(vehicle);
     isFirstPlayer_ = true;
     if (CarController* car = Car()) {
-        CarLighting = FindByTypeName(car->gameObject(), "CarLighting");
-        engine::Component* own = nullptr;
-        for (engine::Component* c : car->gameObject().GetComponents<engine::Component>()) {
-            if (dynamic_cast<ICarControl*>(c)) {
-                own = c;
-                break;
-            }
-        }
-        if (!own || !IsPositioningAI(own)) car->SetCarControl(this);
+        CarLighting = dynamic_cast<engine::Component*>(FindLink<ICarLighting>(car->gameObject()));
+        const ICarControl* own = FindLink<ICarControl>(car->gameObject());
+        if (!own || !own->KeepsCarWhenPlayerBinds()) car->SetCarControl(this);
     }
     return IsInitialized();
 }
@@ -189,18 +169,20 @@ void CarControllerInput::PrevGear() {
     if (Car()) Car()->PrevGear();
 }
 
-void CarControllerInput::Lighting(const char* op, int arg) {
-    engine::Component* lighting = CarLighting.get();
-    const engine::TypeInfo* info = lighting ? lighting->typeInfo() : nullptr;
-    const engine::OpInfo* o = info ? info->FindOp(op) : nullptr;
-    if (!o) return;
-    engine::TypeRegistry::Call(*lighting, *o, o->arg == engine::OpArgKind::None ? engine::OpArg{} : engine::OpArg{arg});
-}
+ICarLighting* CarControllerInput::Lighting() const { return dynamic_cast<ICarLighting*>(CarLighting.get()); }
 
-void CarControllerInput::SwitchLights() { Lighting("SwitchMainLights", 0); }
-void CarControllerInput::SwitchLeftTurnSignal() { Lighting("TurnsEnable", static_cast<int>(TurnsStates::Left)); }
-void CarControllerInput::SwitchRightTurnSignal() { Lighting("TurnsEnable", static_cast<int>(TurnsStates::Right)); }
-void CarControllerInput::SwitchAlarm() { Lighting("TurnsEnable", static_cast<int>(TurnsStates::Alarm)); }
+void CarControllerInput::SwitchLights() {
+    if (ICarLighting* l = Lighting()) l->SwitchMainLights();
+}
+void CarControllerInput::SwitchLeftTurnSignal() {
+    if (ICarLighting* l = Lighting()) l->TurnsEnable(TurnsStates::Left);
+}
+void CarControllerInput::SwitchRightTurnSignal() {
+    if (ICarLighting* l = Lighting()) l->TurnsEnable(TurnsStates::Right);
+}
+void CarControllerInput::SwitchAlarm() {
+    if (ICarLighting* l = Lighting()) l->TurnsEnable(TurnsStates::Alarm);
+}
 
 void CarControllerInput::ConnectTrailer() {
     if (Car()) Car()->TryConnectDisconnectTrailer();

@@ -17,6 +17,7 @@
 #include "engine/math/Vector2.h"
 #include "game/vehicle/ICarControl.h"
 #include "game/vehicle/InitializePlayer.h"
+#include "game/vehicle/VehicleLinks.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ public:
     engine::Action<> OnChangeViewAction;
     float TargetHorizontal = 0.0f;
     // The car's lighting subsystem component, found by name when bound; null while it has none.
-    engine::Ref<engine::Component> CarLighting;
+    engine::Ref<engine::Component> CarLighting;  // the car's ICarLighting, found at binding
     int TouchCount = 0;
     engine::Touch Touch;
     int RotateTouchId = -1;
@@ -118,7 +119,7 @@ private:
     void ReadKeyboard();
     void ReadInputManager();
     void UpdateDpad();
-    void Lighting(const char* op, int arg);
+    ICarLighting* Lighting() const;
 
     float acceleration_ = 0.0f;
     float brakeReverse_ = 0.0f;

@@ -73,10 +73,7 @@ InitializePlayer* GameController::UpdateSelectedCar(InitializePlayer* player, Ca
 
 void GameController::SetNextCar() {
     if (playerCar1_) {
-        const engine::TypeInfo* info = playerCar1_->VehicleSFX() ? playerCar1_->VehicleSFX()->typeInfo() : nullptr;
-        if (const engine::OpInfo* op = info ? info->FindOp("RemoveStudioListiner") : nullptr) {
-            engine::TypeRegistry::Call(*playerCar1_->VehicleSFX(), *op, engine::OpArg{});
-        }
+        if (IVehicleSFX* sfx = playerCar1_->VehicleSFX()) sfx->RemoveStudioListiner();
     }
     std::erase_if(AllCars, [](const engine::Ref<CarController>& c) { return !c; });
     if (AllCars.empty()) return;

@@ -12,6 +12,8 @@ public:
     virtual float Pitch() const = 0;         // rider leaning forward (+) or back (-), -1..1
     virtual bool HandBrake() const = 0;
     virtual bool Boost() const = 0;
+    // A driver that keeps its car when the player's input is bound to it (the positioning AI).
+    virtual bool KeepsCarWhenPlayerBinds() const { return false; }
 };
 
 }  // namespace game

@@ -10,15 +10,6 @@
 
 namespace game {
 
-namespace {
-// The vehicle sound subsystem answers these operations; without it there is nothing to do.
-void CallOnSound(VehicleController* vehicle, const char* op) {
-    engine::Component* sfx = vehicle ? vehicle->VehicleSFX() : nullptr;
-    const engine::TypeInfo* info = sfx ? sfx->typeInfo() : nullptr;
-    if (const engine::OpInfo* o = info ? info->FindOp(op) : nullptr) engine::TypeRegistry::Call(*sfx, *o, engine::OpArg{});
-}
-}  // namespace
-
 void PlayerController::Awake() { instance_ = this; }
 
 engine::GameObject* PlayerController::RigTemplate() {
@@ -50,14 +41,18 @@ bool PlayerController::Initialize(VehicleController* vehicle) {
         if (part) part->Initialize(vehicle);
     }
     vehicle->setIsPlayerVehicle(true);
-    if (Car() && NeedAddAudiolistinerToCar) CallOnSound(Car(), "AddStudioListiner");
+    if (Car() && NeedAddAudiolistinerToCar) {
+        if (IVehicleSFX* sfx = Car()->VehicleSFX()) sfx->AddStudioListiner();
+    }
     return true;
 }
 
 void PlayerController::Uninitialize() {
     VehicleController* vehicle = Vehicle();
     if (CarController* car = Car()) {
-        if (NeedAddAudiolistinerToCar) CallOnSound(car, "RemoveStudioListiner");
+        if (NeedAddAudiolistinerToCar) {
+            if (IVehicleSFX* sfx = car->VehicleSFX()) sfx->RemoveStudioListiner();
+        }
         car->StopEngine();
     }
     if (vehicle) vehicle->setIsPlayerVehicle(false);

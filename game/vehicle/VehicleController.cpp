@@ -40,19 +40,21 @@ bool VehicleController::AwakeVehicle() {
     return MeasureBounds();
 }
 
-engine::Component* VehicleController::VehicleSFX() {
-    if (!vehicleSFX_ && !vehicleSFXSearched_) {
-        vehicleSFXSearched_ = true;
+IVehicleSFX* VehicleController::VehicleSFX() {
+    // A hit is kept; a miss is not, so a sound set-up added later is still found.
+    if (!vehicleSFX_) {
         for (engine::Component* c : gameObject().GetComponentsInChildren<engine::Component>(true)) {
-            for (const engine::TypeInfo* t = c->typeInfo(); t; t = t->Base()) {
-                if (t->name == "VehicleSFX") {
-                    vehicleSFX_ = c;
-                    return c;
-                }
+            if (dynamic_cast<IVehicleSFX*>(c)) {
+                vehicleSFX_ = c;
+                break;
             }
         }
     }
-    return vehicleSFX_.get();
+    if (!vehicleSFX_ && !vehicleSFXMissingLogged_) {
+        vehicleSFXMissingLogged_ = true;
+        engine::Debug::LogWarning(engine::Format("[{0}] Vehicle without a sound set-up: it stays silent", gameObject().name()));
+    }
+    return vehicleSFX_ ? dynamic_cast<IVehicleSFX*>(vehicleSFX_.get()) : nullptr;
 }
 
 bool VehicleController::MeasureBounds() {
@@ -167,14 +169,9 @@ void VehicleController::ResetVehicle() {
 }
 
 void VehicleController::RestoreVehicle() {
-    // The damage controller is its own subsystem; it answers the "RestoreCar" operation.
-    for (engine::Component* c : gameObject().GetComponents<engine::Component>()) {
-        const engine::TypeInfo* info = c->typeInfo();
-        if (!info || info->name != "VehicleDamageController") continue;
-        if (const engine::OpInfo* op = info->FindOp("RestoreCar")) {
-            engine::TypeRegistry::Call(*c, *op, engine::OpArg{});
-            return;
-        }
+    if (IVehicleDamage* damage = FindLink<IVehicleDamage>(gameObject())) {
+        damage->RestoreCar();
+        return;
     }
     engine::Debug::LogError("VehicleDamageController component not found");
 }

@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/vehicle/VehicleLinks.h"
 #include "game/vehicle/VehicleViews.h"
 
 #include "engine/core/Transform.h"
@@ -53,9 +54,8 @@ public:
     float Size() const { return size_; }
     bool IsPlayerVehicle() const { return isPlayerVehicle_; }
     void setIsPlayerVehicle(bool v) { isPlayerVehicle_ = v; }
-    // The vehicle's sound component: the "VehicleSFX" of the sound subsystem among the vehicle's
-    // descendants, looked up on first use and cached; null while the vehicle has none.
-    engine::Component* VehicleSFX();
+    // The vehicle's sound set-up among its descendants, or null while it has none (logged once).
+    IVehicleSFX* VehicleSFX();
 
     float CurrentSpeed() const { return currentSpeed_; }          // m/s
     float VelocityAngle() const { return velocityAngle_; }        // degrees
@@ -96,7 +96,7 @@ private:
 
     engine::Ref<engine::Rigidbody> rb_;
     engine::Ref<engine::Component> vehicleSFX_;
-    bool vehicleSFXSearched_ = false;
+    bool vehicleSFXMissingLogged_ = false;
     engine::Bounds bounds_;
     float size_ = 0.0f;
     bool isPlayerVehicle_ = false;

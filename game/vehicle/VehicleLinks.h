@@ -1,0 +1,55 @@
+#pragma once
+// What a vehicle needs of the parts built on top of it: its sound set-up (effects), its damage
+// controller (repair and denting), its lamps and a trailer. The vehicle owns these interfaces and
+// the later parts implement them on components of the vehicle, so the vehicle never names them.
+// A driver (ICarControl) says whether it keeps its car when the player's input is bound to it.
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+#include "game/vehicle/TurnsStates.h"
+
+namespace game {
+
+class CarController;
+
+// The vehicle's sound set-up: the audio listener rides on the player's vehicle.
+class IVehicleSFX {
+public:
+    virtual ~IVehicleSFX() = default;
+    virtual void AddStudioListiner() = 0;
+    virtual void RemoveStudioListiner() = 0;
+};
+
+// The vehicle's damage controller: meshes dent where contacts hit, and repair undoes it.
+class IVehicleDamage {
+public:
+    virtual ~IVehicleDamage() = default;
+    // Repair everything at once.
+    virtual void RestoreCar() = 0;
+};
+
+// The vehicle's lamps: main beams, turn signals and hazards.
+class ICarLighting {
+public:
+    virtual ~ICarLighting() = default;
+    virtual void SwitchMainLights() = 0;
+    virtual void TurnsEnable(TurnsStates state) = 0;
+};
+
+// A trailer that a car can hitch (car set) and unhitch (null).
+class ITrailer {
+public:
+    virtual ~ITrailer() = default;
+    virtual void ConnectVehicle(CarController* car) = 0;
+};
+
+// The first component of `go` that implements I, or null.
+template <typename I>
+I* FindLink(const engine::GameObject& go) {
+    for (const auto& c : go.components()) {
+        if (c->IsPendingDestroy()) continue;
+        if (auto* link = dynamic_cast<I*>(c.get())) return link;
+    }
+    return nullptr;
+}
+
+}  // namespace game
