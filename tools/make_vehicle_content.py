@@ -81,6 +81,9 @@ BIKE = {
     # Roll rate by lean error: zero at zero so the bike stands still; quick for large errors.
     "RollAngualrLimit": [[0, 0], [1, 0.4], [5, 1.8], [15, 4], [45, 6], [90, 8]],
     "WheelOffsetInMaxRoll": 0.1, "MaxHeightDiffWheelsForChangeCom": 1, "TargetReverseSpeed": 3,
+    # The rider's weight comes back as the nose dives, so the bike balances on its front wheel
+    # near 38 degrees; easing the front brake from 15 degrees keeps a stoppie well short of that.
+    "StoppieLimitAngle": 30,
 }
 
 

@@ -171,7 +171,10 @@ void WheelCollider::Simulate(float dt) {
         const Vector3 g = world.gravity();
         const float gAlong = std::max(0.0f, -Vector3::Dot(g, up));
         const float target = std::clamp(suspensionSpring_.targetPosition, 0.0f, 1.0f) * travel;
-        const Vector3 vAtWheel = body->GetPointVelocity(ground.point) - groundVel;
+        // The tyre moves with the hub: a body that rolls or pitches about the axle turns the
+        // wheel in its mount, it does not drag the contact patch sideways or along.
+        const Vector3 hub = top + up * lift - up * (fraction * length);
+        const Vector3 vAtWheel = body->GetPointVelocity(hub) - groundVel;
         // Compression rate: only motion toward the ground plane compresses the strut, not
         // rolling along it while pitched.
         const float rate = -Vector3::Dot(vAtWheel, n) / std::max(0.2f, Vector3::Dot(up, n));

@@ -12,7 +12,8 @@
 //      target compression)) + damper x compression rate, never below 0; its impulse pushes the
 //      body along the contact normal at the force application point.
 //   4. Tyre, in N sub-steps of dt / N (N by forward speed against the speed threshold), all on
-//      this step's contact plane: forward slip = (spin x radius - forward speed) / max(|forward
+//      this step's contact plane, from the velocity of the hub (the body turning about the axle
+//      turns the wheel, it does not drag the tyre): forward slip = (spin x radius - forward speed) / max(|forward
 //      speed|, 2 m/s); sideways slip = atan(side speed / (|forward speed| + 1 m/s)); each force =
 //      curve(|slip|) x stiffness x load, opposing the slip; the pair is capped by the friction
 //      ellipse and by what would reverse the slip within the sub-step; the wheel spin integrates

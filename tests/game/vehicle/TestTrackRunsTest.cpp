@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DriveRun.h"
+#include "game/vehicle/GameController.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
 namespace vehicle_tests {
@@ -18,6 +19,12 @@ protected:
         app::DriveReport report;
         EXPECT_TRUE(app::DriveOnScene(*engine, spawn, s, report, error)) << error;
         return report;
+    }
+
+    // Where the ridden bike points at the end, degrees from the spawn's +z (+ to the right).
+    static float FinalHeading() {
+        const engine::Vector3 f = game::GameController::Instance()->PlayerCar1()->transform().forward();
+        return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg;
     }
 };
 
@@ -95,6 +102,75 @@ TEST_F(TestTrackRun, SandGripsLessThanAsphalt) {
     SetUp();
     const app::DriveReport sand = Ride("Sand", "surface");
     EXPECT_LT(sand.finalSpeedKmh, asphalt.finalSpeedKmh - 5.0f);
+}
+
+// Full brake with the rider's weight forward: the rear lifts, the nose stops well short of a
+// loop-over, and the bike stays upright and straight, slowing all the way.
+TEST_F(TestTrackRun, StoppiesLiftTheRearAndComeDownStraight) {
+    for (const char* script : {"stoppie_50", "stoppie_80", "stoppie_120"}) {
+        SCOPED_TRACE(script);
+        const app::DriveReport r = Ride("Straight", script);
+        float deepest = 0.0f, lean = 0.0f, sideways = 0.0f;
+        bool stopped = false, slowing = true;
+        float previous = 1e9f;
+        for (const app::DriveSample& s : r.samples) {
+            sideways = std::max(sideways, std::fabs(s.position.x));
+            if (s.t < 8.0f || s.t > 11.0f) continue;
+            deepest = std::min(deepest, s.pitchDeg);
+            lean = std::max(lean, std::fabs(s.leanDeg));
+            stopped = stopped || s.speedKmh < 2.0f;
+            if (!stopped && s.speedKmh > previous + 0.3f) slowing = false;
+            previous = s.speedKmh;
+        }
+        EXPECT_LT(deepest, -8.0f) << "the rear lifts";
+        EXPECT_GT(deepest, -35.0f) << "short of a loop-over";
+        EXPECT_LT(lean, 8.0f);
+        EXPECT_TRUE(slowing) << "speed never rises under full brake";
+        EXPECT_LT(sideways, 1.0f);
+        EXPECT_LT(std::fabs(FinalHeading()), 10.0f);
+        EXPECT_EQ(r.upsets, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A brisk slalom keeps its speed and heading, and the bike settles once the bars are centred.
+TEST_F(TestTrackRun, SlalomsAtSpeedAndSettles) {
+    const struct {
+        const char* script;
+        float kmh, centred;  // cruise speed; when the steering is centred, s
+    } cases[] = {{"slalom", 80, 16.0f}, {"slalom_fast", 100, 13.0f}, {"slalom_sine", 80, 16.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const app::DriveReport r = Ride("Straight", c.script);
+        float slowest = 1e9f, settled = 0.0f;
+        for (const app::DriveSample& s : r.samples) {
+            if (s.t >= 8.0f && s.t < c.centred) slowest = std::min(slowest, s.speedKmh);
+            if (s.t >= c.centred + 1.5f) settled = std::max(settled, std::fabs(s.leanDeg));
+        }
+        EXPECT_GT(slowest, 0.8f * c.kmh) << "no sideways scrub";
+        EXPECT_LT(settled, 3.0f) << "no weave after the bars are centred";
+        EXPECT_LT(std::fabs(FinalHeading()), 15.0f);
+        EXPECT_EQ(r.upsets, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Rolling straight back after a little steering, the lean stays put instead of flipping.
+TEST_F(TestTrackRun, ReversingStraightHoldsItsLean) {
+    const app::DriveReport r = Ride("Straight", "reverse_turn");
+    int flips = 0;
+    float previous = 0.0f, worst = 0.0f;
+    for (const app::DriveSample& s : r.samples) {
+        if (s.t < 6.0f) continue;
+        if (s.leanDeg * previous < 0.0f && std::fabs(s.leanDeg - previous) > 0.5f) ++flips;
+        previous = s.leanDeg;
+        worst = std::max(worst, std::fabs(s.leanDeg));
+    }
+    EXPECT_EQ(r.finalGear, -1);
+    EXPECT_LE(flips, 1);
+    EXPECT_LT(worst, 2.0f);
 }
 
 TEST_F(TestTrackRun, UnknownSpawnPointIsNamed) {
