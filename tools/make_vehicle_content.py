@@ -313,6 +313,10 @@ scene = {"objects": [
     spawn("Ramp", [RAMP_X, 0.05, 0]),
     spawn("Sand", [-100, 0.05, -340]),
     spawn("Gravel", [100, 0.05, -340]),
+    # Crash tests: one in the gap after the ramp facing the hollow under its plank, one facing
+    # the landing deck's front face.
+    spawn("UnderRamp", [RAMP_X, 0.05, lip + 7.5], 180),
+    spawn("DeckWall", [RAMP_X, 0.05, lip + 1.5]),
     {"template": "GroundDetection"},
     {"name": "GameController", "components": [{"type": "GameController"}, {"type": "BindPlayerAtStart"}]},
     # Seen as a finely divided plane: fog and light are worked per vertex, so one huge face would

@@ -29,9 +29,19 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-// Internal-edge correction on static triangle meshes, so bodies slide over triangle seams.
-bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
-                         const btCollisionObjectWrapper* w1, int partId1, int index1) {
+// Internal-edge correction on static triangle meshes, so bodies slide over triangle seams;
+// wheel bump stops touch without friction or bounce.
+bool AdjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                   const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    auto isBumpStop = [](const btCollisionObjectWrapper* w) {
+        return w->getCollisionShape()->getUserIndex() == WheelCollider::kBumpStopShape;
+    };
+    if (isBumpStop(w0) || isBumpStop(w1)) {
+        cp.m_combinedFriction = 0.0f;
+        cp.m_combinedRollingFriction = 0.0f;
+        cp.m_combinedSpinningFriction = 0.0f;
+        cp.m_combinedRestitution = 0.0f;
+    }
     auto isMeshTriangle = [](const btCollisionObjectWrapper* w) {
         return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE && w->m_parent &&
                w->m_parent->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
@@ -89,7 +99,7 @@ PhysicsWorld::PhysicsWorld() {
     world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    gContactAddedCallback = AdjustInternalEdges;
+    gContactAddedCallback = AdjustContact;
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
     contacts_ = std::make_unique<detail::ContactTracker>();

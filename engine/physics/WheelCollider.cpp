@@ -47,7 +47,17 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     return asymptoteValue;
 }
 
-std::unique_ptr<detail::ShapeBundle> WheelCollider::BuildShape(const Vector3&) const { return nullptr; }
+std::unique_ptr<detail::ShapeBundle> WheelCollider::BuildShape(const Vector3&) const {
+    auto b = std::make_unique<detail::ShapeBundle>();
+    b->shape = std::make_unique<btSphereShape>(std::max(0.01f, radius_));
+    b->shape->setUserIndex(kBumpStopShape);
+    return b;
+}
+
+void WheelCollider::setRadius(float m) {
+    radius_ = m;
+    ShapeChanged();
+}
 
 void WheelCollider::OnEnable() {
     Collider::OnEnable();
@@ -66,6 +76,7 @@ void WheelCollider::OnDisable() {
 
 void WheelCollider::setCenter(const Vector3& c) {
     center_ = c;
+    ShapeChanged();
     if (auto* w = PhysicsWorld::Find()) w->WheelsChanged(body_);
 }
 

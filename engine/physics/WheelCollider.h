@@ -25,6 +25,8 @@
 //      parked vehicle neither creeps nor jitters. The grip limit still applies.
 //   6. The averaged tyre force and the load are applied to the body as one impulse each; the
 //      ground body, if dynamic, gets the reaction.
+// Beyond full compression the bump stop takes over: a ball of the wheel's radius at the top of
+// the strut, part of the body's shape, so the solver holds the wheel out of the ground.
 // All wheels compute from the same body state (phase one), then apply (phase two).
 #include "engine/physics/Collider.h"
 
@@ -70,7 +72,7 @@ class WheelCollider final : public Collider {
 
 public:
     float radius() const { return radius_; }
-    void setRadius(float m) { radius_ = m; }
+    void setRadius(float m);
     float mass() const { return mass_; }
     void setMass(float kg) { mass_ = kg; }
     float wheelDampingRate() const { return wheelDampingRate_; }
@@ -115,10 +117,14 @@ public:
     // Sprung masses of every enabled wheel of `body` from its mass and centre of mass.
     static void ComputeSprungMasses(Rigidbody& body);
 
-    // Collider interface: no Bullet shape.
+    // Collider interface: the bump stop, a frictionless ball of the wheel's radius at full
+    // compression in its body's compound. A fully compressed wheel is solid: it cannot be pushed
+    // into the ground or through a wall. It carries no mass.
     std::unique_ptr<detail::ShapeBundle> BuildShape(const Vector3&) const override;
     float volume(const Vector3&) const override { return 0.0f; }
-    bool providesShape() const override { return false; }
+    bool needsBody() const override { return true; }
+    // Marks the bump stop's Bullet shape (its user index), so contacts with it carry no friction.
+    static constexpr int kBumpStopShape = 0x5eed;
     Vector3 shapeCenter() const override { return center_; }
 
     // --- used by the physics world ---

@@ -173,6 +173,27 @@ TEST_F(TestTrackRun, ReversingStraightHoldsItsLean) {
     EXPECT_LT(worst, 2.0f);
 }
 
+// Jumps that fall short of the deck, and rides into the hollow under the ramp's plank or into
+// the deck's face: the tyres never sink into the ground (at full compression the bike's origin
+// is 0.1 m below its resting height) and the bike does not end up standing on its tail.
+TEST_F(TestTrackRun, CrashesNeitherSinkNorStandOnTheTail) {
+    const struct {
+        const char* spawn;
+        const char* script;
+    } cases[] = {{"Ramp", "jump_short_32"}, {"Ramp", "jump_short_45"},   {"UnderRamp", "crash_10"},
+                 {"UnderRamp", "crash_30"}, {"DeckWall", "crash_10"}, {"DeckWall", "crash_30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.spawn) + " " + c.script);
+        const app::DriveReport r = Ride(c.spawn, c.script);
+        float lowest = 1e9f;
+        for (const app::DriveSample& s : r.samples) lowest = std::min(lowest, s.position.y);
+        EXPECT_GT(lowest, -0.12f);
+        EXPECT_LT(std::fabs(r.samples.back().pitchDeg), 45.0f);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(TestTrackRun, UnknownSpawnPointIsNamed) {
     ASSERT_TRUE(engine->LoadSceneNow("TestTrack"));
     app::DriveScript s;
