@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
@@ -91,6 +93,13 @@ void EraseValue(std::vector<T*>& v, T* value) {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    // Spheres meet boxes in the box's own frame. The general convex path loses its way against
+    // a big box (a ground slab of a few hundred metres), reporting the ball pushed into it.
+    sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
