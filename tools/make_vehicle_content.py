@@ -70,7 +70,10 @@ STEER = {
     # A bike's slide angle is its rear tyre's slip in every turn: a strong counter-steer would
     # straighten every turn, so the help is a hint only.
     "HelpDriftIntensity": 0.05,
-    "HandBrakeAngularHelpCurve": [[-5, -4], [0, 0], [5, 4]],
+    # Yaw help, rad/s^2 per unit of steering: with the hand brake (read at minus the yaw rate) it
+    # swings the tail into the turn; in a standstill burnout (read at the yaw rate, times 5) it
+    # pivots the bike, fading out near 4 rad/s.
+    "HandBrakeAngularHelpCurve": [[-6, 0.5], [-2, 2], [0, 2], [2, 1.2], [4, 0]],
     "DriftResistanceCurve": [[-5, 0], [0, 0], [5, 0]],
     "MaxSpeedForMaxAngularHelp": 20, "DriftLimitAngle": 0,
     "ABS": 1, "TCS": 0,

@@ -124,7 +124,9 @@ void BikeController::ShiftCentreOfMass() {
     const float d = span != 0.0f
                         ? (FrontWheel()->transform().position().y - RearWheel()->transform().position().y) / span
                         : 0.0f;
-    const float pitch = driver->Pitch();
+    // In a burnout the rider leans over the bars, so the front brake holds the bike while the
+    // unloaded rear tyre spins.
+    const float pitch = InBurnout() ? 1.0f : driver->Pitch();
     Vector3 com = COM->localPosition();
     if (pitch > 0.0f) {
         com = Vector3::Lerp(FrontComPosition->localPosition(), COM->localPosition(), Mathf::Clamp01(-d));
@@ -225,6 +227,11 @@ void BikeController::FixedUpdateVehicle() {
 void BikeController::LateUpdateVehicle() {
     if (!visualsReady_ || !VehicleIsVisible()) return;
     Handlebar->setLocalRotation(HandlebarAwakeRotation * Quaternion::AngleAxis(CurrentSteerAngle, Vector3::up));
+    // The wheels' poses as they are now: the ones kept from the physics step were taken before
+    // the body moved, a whole step's travel behind (metres at speed, or falling).
+    for (const auto& wheel : Wheels) {
+        if (engine::WheelCollider* c = wheel->WheelCollider()) c->GetWorldPose(wheel->Position, wheel->Rotation);
+    }
     Wheel* front = FrontWheel();
     if (!front->IsDead) {
         const Vector3 p = front->transform().InverseTransformPoint(front->Position);
@@ -241,6 +248,8 @@ void BikeController::LateUpdateVehicle() {
 void BikeController::ResetVehicle() {
     CarController::ResetVehicle();
     BlockControl = false;
+    rolledOnGround_ = false;
+    diving_ = false;
 }
 
 SKY_COMPONENT(BikeController, game::CarController) {

@@ -1,6 +1,7 @@
 // Scripted rides of the game's bike on the TestTrack scene, through the headless runner: the
 // riding targets of the stunt bike.
 #include <cmath>
+#include <functional>
 
 #include "app/DriveRun.h"
 #include "game/vehicle/GameController.h"
@@ -11,19 +12,22 @@ namespace {
 
 class TestTrackRun : public VehicleTest {
 protected:
-    app::DriveReport Ride(const std::string& spawn, const std::string& script) {
+    // `watch`, when given, runs before every step of the ride.
+    app::DriveReport Ride(const std::string& spawn, const std::string& script, const std::function<void()>& watch = {}) {
         EXPECT_TRUE(engine->LoadSceneNow("TestTrack"));
         app::DriveScript s;
         std::string error;
         EXPECT_TRUE(app::LoadDriveScript(Drive(script).string(), s, error)) << error;
         app::DriveReport report;
-        EXPECT_TRUE(app::DriveOnScene(*engine, spawn, s, report, error)) << error;
+        EXPECT_TRUE(app::DriveOnScene(*engine, spawn, s, report, error, [&](int, int) { if (watch) watch(); })) << error;
         return report;
     }
 
+    static game::CarController* Bike() { return game::GameController::Instance()->PlayerCar1(); }
+
     // Where the ridden bike points at the end, degrees from the spawn's +z (+ to the right).
     static float FinalHeading() {
-        const engine::Vector3 f = game::GameController::Instance()->PlayerCar1()->transform().forward();
+        const engine::Vector3 f = Bike()->transform().forward();
         return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg;
     }
 };
@@ -56,6 +60,23 @@ TEST_F(TestTrackRun, BoostAddsSpeedAtTopSpeed) {
     }
     EXPECT_GT(top, 155.0f);
     EXPECT_GT(boosted, top + 15.0f);
+}
+
+// At speed the front fork (and the wheel in it) is drawn on the wheel's present pose, not the
+// one from before the last physics step.
+TEST_F(TestTrackRun, TheForkStaysOnTheWheelAtSpeed) {
+    float worst = 0.0f;
+    Ride("Straight", "top_speed", [&] {
+        auto* bike = dynamic_cast<game::BikeController*>(Bike());
+        if (!bike || bike->CurrentSpeed() < 30.0f) return;
+        const game::Wheel* front = bike->FrontWheel();
+        engine::Vector3 pose;
+        engine::Quaternion rotation;
+        front->WheelCollider()->GetWorldPose(pose, rotation);
+        const engine::Vector3 want = bike->FrontForkAwakePosition + front->transform().InverseTransformPoint(pose);
+        worst = std::max(worst, (bike->FrontFork->localPosition() - want).magnitude());
+    });
+    EXPECT_LT(worst, 0.05f);
 }
 
 TEST_F(TestTrackRun, HoldsTheThirtyMetreCurveAtSixty) {
@@ -205,6 +226,31 @@ TEST_F(TestTrackRun, CrashesNeitherSinkNorStandOnTheTail) {
         TearDown();
         SetUp();
     }
+}
+
+// Throttle and brake together at rest: a burnout in first gear, the rear tyre spinning and the
+// bike held on its front brake; with the bars turned it pivots on the spot.
+TEST_F(TestTrackRun, BurnoutSpinsTheRearInPlaceAndPivotsWithTheBars) {
+    const app::DriveReport held = Ride("Straight", "burnout");
+    EXPECT_EQ(held.finalGear, 1);
+    const engine::Vector3 moved = held.finalPosition - held.startPosition;
+    EXPECT_LT(std::hypot(moved.x, moved.z), 0.3f);
+    const game::Wheel* rear = Bike()->Wheels[1].get();
+    EXPECT_GT(rear->RPM() * 2.0f * engine::Mathf::PI / 60.0f * rear->Radius(), 5.0f) << "the rear tyre spins";
+    TearDown();
+    SetUp();
+
+    float turned = 0.0f, previous = 0.0f, wander = 0.0f;
+    const app::DriveReport pivot = Ride("Straight", "burnout_turn", [&] {
+        const float heading = FinalHeading();
+        turned += engine::Mathf::DeltaAngle(previous, heading);
+        previous = heading;
+        const engine::Vector3 p = Bike()->transform().position();  // the spawn is at the origin
+        wander = std::max(wander, std::hypot(p.x, p.z));
+    });
+    EXPECT_GT(turned, 360.0f) << "a full turn in 4 s, to the right";
+    EXPECT_LT(wander, 2.0f);
+    EXPECT_EQ(pivot.upsets, 0);
 }
 
 TEST_F(TestTrackRun, UnknownSpawnPointIsNamed) {
