@@ -8,6 +8,8 @@ import json
 import math
 import os
 
+from vehicle_damage_parts import add_crash_area, with_damage_parts
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 
@@ -143,6 +145,7 @@ def body_parts(body, second):
     ]
 
 
+@with_damage_parts
 def bike_template(name, body_color, second_color="#F1F2F4"):
     wheel = lambda wname, z, front: {
         "name": wname, "position": [0, WHEEL_R, z], "layer": "Vehicle",
@@ -337,6 +340,7 @@ scene = {"objects": [
     box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
     box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
 ]}
+add_crash_area(scene)
 write("scenes/TestTrack.json", scene)
 
 print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

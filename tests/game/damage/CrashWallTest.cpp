@@ -1,0 +1,108 @@
+// The game's bike ridden into the test track's crash wall through the headless runner, then
+// repaired with F2 as a player would.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/DriveRun.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/SystemEvents.h"
+#include "engine/render/Light.h"
+#include "game/damage/LightObject.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/GameController.h"
+#include "game/vehicledamage/DetachableObject.h"
+#include "tests/game/damage/DamageFixture.h"
+
+namespace damage_tests {
+namespace {
+
+using engine::Vector3;
+
+class CrashWall : public DamageTest {
+protected:
+    void SetUp() override {
+        DamageTest::SetUp();
+        engine->AddModule(std::make_unique<engine::InputSystem>(engine::InputSystem::Options{}));
+    }
+    static void Key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        engine::SystemEvents::Dispatch(e);
+    }
+    static float LargestDent(const game::VehicleDamageController& dc) {
+        float most = 0.0f;
+        for (const auto& m : dc.DamageableMeshes) {
+            for (size_t i = 0; i < m.Verts.size(); ++i) most = std::max(most, (m.Verts[i] - m.InitialVerts[i]).magnitude());
+        }
+        return most;
+    }
+};
+
+TEST_F(CrashWall, AHundredKilometresAnHourIntoTheWallWrecksTheFrontAndF2MakesItWhole) {
+    ASSERT_TRUE(engine->LoadSceneNow("TestTrack"));
+    app::DriveScript script;
+    std::string error;
+    ASSERT_TRUE(app::LoadDriveScript((testing_support::TestData("damage") / "drives" / "wall.json").string(), script, error)) << error;
+    game::CarController* bike = nullptr;
+    RecordingSFX* sound = nullptr;
+    app::DriveReport report;
+    ASSERT_TRUE(app::DriveOnScene(*engine, "Wall", script, report, error, [&](int step, int) {
+        if (step > 0) return;
+        bike = game::GameController::Instance()->PlayerCar1();
+        sound = bike->gameObject().AddComponent<RecordingSFX>();
+    })) << error;
+    ASSERT_NE(bike, nullptr);
+    EXPECT_GT(report.maxSpeedKmh, 100.0f);
+    auto* dc = bike->GetComponent<game::VehicleDamageController>();
+    ASSERT_NE(dc, nullptr);
+
+    const float dent = LargestDent(*dc);
+    EXPECT_GT(dent, 0.03f) << "the front is pushed in";
+    EXPECT_LT(dent, 0.3f) << "but the bike keeps its shape";
+    int detached = 0;
+    for (const auto& part : dc->DetachableObjects) detached += part->IsDetached() ? 1 : 0;
+    EXPECT_GE(detached, 1) << "a part tore off";
+
+    game::LightObject* headlight = bike->transform().Find("Body/Headlight")->gameObject().GetComponent<game::LightObject>();
+    ASSERT_NE(headlight, nullptr);
+    EXPECT_LE(headlight->Health, 0.0f);
+    EXPECT_EQ(headlight->GlassRenderer()->sharedMaterials()[0], headlight->BrokenGlassMaterial);
+    EXPECT_FALSE(headlight->LightGO->gameObject().activeSelf());
+    EXPECT_TRUE(headlight->ShardsParticles->gameObject().activeSelf());
+    // The headlight is the bike's one glass of medium strength; it broke at the wall's face.
+    const bool headlightSounded = std::any_of(sound->calls.begin(), sound->calls.end(), [&](const RecordingSFX::Call& c) {
+        return c.type == game::GlassShardsType::Medium && std::abs(c.position.z - 150.0f) < 1.5f;
+    });
+    EXPECT_TRUE(headlightSounded);
+
+    Key(SDLK_F2, true);
+    Key(SDLK_F2, false);
+    Frames(1);
+    EXPECT_TRUE(dc->IsRestoring()) << "F2 starts the repair";
+    Frames(100);  // uprighting, one tenth of a second per detached part, then the dents flow back
+    EXPECT_FALSE(dc->IsRestoring());
+    for (const auto& m : dc->DamageableMeshes) {
+        SCOPED_TRACE(m.Transform->name());
+        EXPECT_EQ(m.Verts, m.InitialVerts);
+        if (m.Mesh) {
+            EXPECT_EQ(m.Mesh->vertices(), m.InitialVerts);
+            EXPECT_EQ(m.Mesh->normals(), m.InitialNormals);
+        }
+    }
+    for (const auto& part : dc->DetachableObjects) {
+        SCOPED_TRACE(part->name());
+        EXPECT_FALSE(part->IsLoose());
+        EXPECT_EQ(part->transform().localPosition(), part->InitialPos());
+    }
+    EXPECT_FLOAT_EQ(headlight->Health, headlight->InitHealth());
+    EXPECT_EQ(headlight->GlassRenderer()->sharedMaterials()[0], headlight->OnLightMaterial) << "lit again";
+    EXPECT_TRUE(headlight->LightGO->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(bike->RB()->mass(), dc->InitialMass);
+    EXPECT_FALSE(bike->RB()->isKinematic());
+    EXPECT_LT(Vector3::Angle(bike->transform().up(), Vector3::up), 5.0f);
+}
+
+}  // namespace
+}  // namespace damage_tests
