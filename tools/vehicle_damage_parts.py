@@ -144,9 +144,12 @@ def _panel_hinge(side):
 
 
 def _fairing_panel(name, side, trim):
+    """A side panel on the fairing in the second colour: a thin rounded slab following its taper."""
     x = 0.222 * side
-    return _part(name, _box([0.02, 0.24, 0.38]), [trim], [x, 0.74, 0.44], [0, -7 * side, 0], components=[
-        {"type": "BoxCollider", "size": [0.02, 0.24, 0.38]},
+    slab = {"generator": "loft", "sides": 10, "roundness": 3,
+            "sections": [[-0.19, 0.02, 0.15, -0.01], [0.0, 0.03, 0.24, 0.0], [0.19, 0.02, 0.13, 0.02]]}
+    return _part(name, slab, [trim], [x, 0.74, 0.44], [0, -7 * side, 0], components=[
+        {"type": "BoxCollider", "size": [0.03, 0.22, 0.38]},
         {"type": "DetachableObject", "Mass": 1.2, "AngularDrag": 0.5, "LooseForce": 25, "BreakForce": 900,
          "Joints": [_panel_hinge(side)], "DamageCheckPoints": [[0, 0, 0.15], [0, 0, -0.15]]}])
 

@@ -107,7 +107,12 @@ void LightObject::FinishFade(bool value) {
 }
 
 void LightObject::ApplyEmission(const engine::Color& color) {
-    MaterialBlock.SetColor(EmissionColorPropertyID, color);
+    fadeColor_ = color;
+    // Our materials have no emission map to colour the glow: the lit material's own emission
+    // colour stands in for it, so a red lamp fades in red at the fade's strength.
+    engine::Color tint = engine::Color::white;
+    if (MaterialForSoftSwitch && MaterialForSoftSwitch->emissionEnabled()) tint = MaterialForSoftSwitch->GetColor(EmissionColorPropertyID);
+    MaterialBlock.SetColor(EmissionColorPropertyID, engine::Color(color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a));
     if (Renderer) Renderer->SetPropertyBlock(MaterialBlock);
 }
 

@@ -34,8 +34,8 @@ public:
     bool EnableOnStart = false;                                  // lit from the first activation
 
     bool LightIsOn() const { return lightIsOn_; }
-    // The emission colour the soft switch last applied.
-    engine::Color EmissionColor() const { return MaterialBlock.GetColor(EmissionColorPropertyID); }
+    // The emission colour the soft switch last applied (before the lamp's own colour tints it).
+    engine::Color EmissionColor() const { return fadeColor_; }
     bool IsFading() const { return static_cast<bool>(fade_); }
     // Health ran out (and no repair since).
     bool IsBroken() const;
@@ -68,6 +68,7 @@ private:
     int AnimatorLightIsOnID = 0;
     int AnimatorIsBrokenID = 0;
     engine::CoroutineHandle fade_;
+    engine::Color fadeColor_ = engine::Color::black;
     int fadeToken_ = 0;    // numbers each fade, so one that ends at once leaves no stale handle
     int runningFade_ = 0;  // the fade between its start and its end, 0 for none
     bool lightIsOn_ = false;

@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/DriveRun.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SystemEvents.h"
+#include "engine/render/Display.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "game/vehicle/SimpleChaseView.h"
 #include "game/damage/LightObject.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/GameController.h"
@@ -102,6 +106,48 @@ TEST_F(CrashWall, AHundredKilometresAnHourIntoTheWallWrecksTheFrontAndF2MakesItW
     EXPECT_FLOAT_EQ(bike->RB()->mass(), dc->InitialMass);
     EXPECT_FALSE(bike->RB()->isKinematic());
     EXPECT_LT(Vector3::Angle(bike->transform().up(), Vector3::up), 5.0f);
+}
+
+// Not a check: pictures of the crash for a person to look at, drawn offscreen. Run it with
+//   SKYRAMP_PHOTOS=<folder> test_game_damage --gtest_also_run_disabled_tests --gtest_filter=*Photos*
+// It writes crash-before.png, crash-impact.png, crash-after.png and crash-repaired.png.
+TEST_F(CrashWall, DISABLED_Photos) {
+    const char* folder = std::getenv("SKYRAMP_PHOTOS");
+    const std::filesystem::path out = folder ? folder : ".";
+    std::string error;
+    auto display = engine::Display::Open({engine::DisplayMode::Offscreen, 1280, 720, "photos"}, error);
+    ASSERT_TRUE(display) << error;
+    ASSERT_TRUE(engine->LoadSceneNow("TestTrack"));
+    app::DriveScript script;
+    ASSERT_TRUE(app::LoadDriveScript((testing_support::TestData("damage") / "drives" / "wall.json").string(), script, error));
+    engine::GameObject* cameraObject = engine::GameObject::Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* chase = cameraObject->GetComponent<game::SimpleChaseView>();
+    game::CarController* bike = nullptr;
+    // The camera beside the bike's front, in the bike's frame, looking at its nose.
+    auto shoot = [&](const char* name, bool fromBike, const Vector3& at, const Vector3& lookAt) {
+        chase->setEnabled(false);
+        engine::Transform& cam = cameraObject->transform();
+        const engine::Transform& t = bike->transform();
+        cam.setPosition(fromBike ? t.TransformPoint(at) : at);
+        cam.LookAt(fromBike ? t.TransformPoint(lookAt) : lookAt);
+        engine::RenderSystem::Get().RequestScreenshot((out / name).string());
+    };
+    const Vector3 front(1.6f, 1.1f, 2.3f), nose(0, 0.7f, 0.35f);
+    app::DriveReport report;
+    ASSERT_TRUE(app::DriveOnScene(*engine, "Wall", script, report, error, [&](int step, int steps) {
+        if (step == 0) bike = game::GameController::Instance()->PlayerCar1();
+        chase->setEnabled(true);
+        if (step == 10) shoot("crash-before.png", true, front, nose);
+        if (step == 247) shoot("crash-impact.png", false, Vector3(-40.5f, 1.6f, 145.5f), Vector3(-45, 0.8f, 149.5f));
+        if (step == steps - 1) shoot("crash-after.png", true, front, nose);
+    })) << error;
+    bike->RestoreVehicle();
+    chase->setEnabled(true);
+    Frames(100);
+    shoot("crash-repaired.png", true, front, nose);
+    Frames(1);
+    EXPECT_TRUE(engine::RenderSystem::Get().lastScreenshotOk());
 }
 
 }  // namespace

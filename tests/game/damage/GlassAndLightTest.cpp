@@ -149,10 +149,15 @@ TEST_F(LampTest, FirstActivationSetsTheStartStateAtOnce) {
     EXPECT_NE(Slot(*off), lit.get());
     EXPECT_FALSE(LightOn());
 
+    lit->SetColor("_EmissionColor", Color(1, 0.1f, 0.1f));
+    lit->EnableKeyword("_EMISSION");
     LightObject* soft = Lamp(true, true);
     EXPECT_EQ(Slot(*soft), lit.get()) << "a soft lamp always shows its lit material";
     EXPECT_EQ(soft->EmissionColor(), Color(2, 2, 2, 2));
     EXPECT_FALSE(soft->IsFading());
+    const Color glow = soft->GlassRenderer()->propertyBlock().GetColor("_EmissionColor");
+    EXPECT_NEAR(glow.r, 2.0f, 1e-6f) << "the glow takes the lamp's own colour";
+    EXPECT_NEAR(glow.g, 0.2f, 1e-6f);
 }
 
 TEST_F(LampTest, ToggleTwiceReturnsToTheFirstState) {
