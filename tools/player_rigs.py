@@ -22,7 +22,8 @@ FONT = "DejaVuSans-Bold"
 # Pedal and button colours: strong fills under white labels, a little see-through over the track.
 GAS, BRAKE, BOOST, HANDBRAKE, STEER = "#27C46BE6", "#E5473BE6", "#17B8E6E6", "#F2A33AE6", "#3A86FFE6"
 PANEL, DARK = "#0B1428D9", "#0B1428B3"
-TINTS = {"normalColor": "#FFFFFF", "highlightedColor": "#FFFFFF", "pressedColor": "#7A7A7A",
+# A finger over a button darkens it: steering, boost and the hand brake act as a finger slides on.
+TINTS = {"normalColor": "#FFFFFF", "highlightedColor": "#9A9A9A", "pressedColor": "#7A7A7A",
          "disabledColor": "#C8C8C866", "fadeDuration": 0.06}
 
 ROOT = "MobileControls"
