@@ -30,7 +30,6 @@ SOLID_LAYERS = ["Track", "Props", "Vehicle"]
 # Where the effects sit on the bike (bike-local metres, ground at y = 0).
 EXHAUST_TIP = [0.17, 0.47, -0.82]
 ENGINE_BLOCK = [0, 0.62, 0.08]
-TAIL = [0, 0.55, -0.95]
 
 
 def _source(name, clip, loop=True, play=True, volume=1.0, priority=128):
@@ -133,12 +132,12 @@ def _effects():
                                                   "startSize": [0.12, 0.22], "startColor": "#FF9A2E", "maxParticles": 30},
                    rotation=backwards, color={"colors": [[0, "#FFE27A"], [1, "#FF4A10"]], "alphas": [[0, 1.0], [1, 0.0]]},
                    size=[[0, 1.0], [1, 0.4]]),
-        # The boost flame: a hot core and a wider blue glow behind the tail.
-        _particles("BoostFlame", TAIL, {"startLifetime": [0.1, 0.18], "startSpeed": [6, 9], "startSize": [0.16, 0.26],
+        # The boost flame: a hot core and a wider blue glow out of the exhaust.
+        _particles("BoostFlame", EXHAUST_TIP, {"startLifetime": [0.1, 0.18], "startSpeed": [4, 7], "startSize": [0.3, 0.45],
                                         "startColor": "#FFB347", "maxParticles": 60},
                    rotation=backwards, color={"colors": [[0, "#FFF2B0"], [1, "#FF5A1E"]], "alphas": [[0, 1.0], [1, 0.0]]},
                    size=[[0, 1.0], [1, 0.3]]),
-        _particles("BoostGlow", TAIL, {"startLifetime": [0.15, 0.25], "startSpeed": [3, 5], "startSize": [0.3, 0.45],
+        _particles("BoostGlow", EXHAUST_TIP, {"startLifetime": [0.15, 0.25], "startSpeed": [2, 4], "startSize": [0.5, 0.8],
                                        "startColor": "#5FB8FF", "maxParticles": 60},
                    rotation=backwards, color={"alphas": [[0, 0.6], [1, 0.0]]}, size=[[0, 1.0], [1, 0.5]]),
         # Sparks at a contact: one burst, flung out and falling.
@@ -196,10 +195,10 @@ def add_ground_effects(registry):
     registry["children"] = registry.get("children", []) + [
         # Tyre smoke only shows on a hot tyre (asphalt is temperature dependent).
         _ground_system("TyreSmoke", "#E8E8EA", 2.5, 2.2, 0.35, -0.02),
-        _ground_system("SandDust", "#D9C08A", 1.2, 1.6, 0.35, -0.01),
-        _ground_system("SandSpray", "#CFAF70", 1.6, 2.2, 0.5, -0.02),
-        _ground_system("GravelDust", "#A89F94", 1.0, 1.4, 0.3, -0.01),
-        _ground_system("GravelSpray", "#8E857A", 1.4, 1.8, 0.45, 0.05),
+        _ground_system("SandDust", "#B8955A", 1.2, 1.6, 0.55, -0.01),
+        _ground_system("SandSpray", "#A9844C", 1.6, 2.2, 0.65, -0.02),
+        _ground_system("GravelDust", "#8A8178", 1.0, 1.4, 0.5, -0.01),
+        _ground_system("GravelSpray", "#766D62", 1.4, 1.8, 0.6, 0.05),
     ]
     config = next(c for c in registry["components"] if c["type"] == "GroundDetection")
     for record in config["Configs"]:

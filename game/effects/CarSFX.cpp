@@ -167,18 +167,16 @@ void CarSFX::UpdateWindEffect() {
         if (SpeedWindSource->isPlaying()) SpeedWindSource->Stop();
         return;
     }
-    float a = 0.0f;
-    if (WindSoundStartSpeed != WindSoundMaxSpeed) {
-        a = (car_->CurrentSpeed() - WindSoundStartSpeed) / (WindSoundMaxSpeed - WindSoundStartSpeed);
-    }
-    if (a < 0.0f) {
-        a = 0.0f;
-    } else if (a > 0.0f) {
-        a = std::min(a, 1.0f);
-        if (!SpeedWindSource->isPlaying()) SpeedWindSource->Play();
-    }
+    const float a = WindAmount(car_->CurrentSpeed(), WindSoundStartSpeed, WindSoundMaxSpeed);
+    // It is started as the wind rises and never stopped as it falls: it plays on at volume 0.
+    if (a > 0.0f && !SpeedWindSource->isPlaying()) SpeedWindSource->Play();
     SpeedWindSource->setVolume(a);
     SpeedWindSource->setPitch(WindSoundStartPitch + a * (WindSoundMaxPitch - WindSoundStartPitch));
+}
+
+float CarSFX::WindAmount(float speed, float startSpeed, float maxSpeed) {
+    if (startSpeed == maxSpeed) return 0.0f;
+    return Mathf::Clamp01((speed - startSpeed) / (maxSpeed - startSpeed));
 }
 
 void CarSFX::StartEngine(float) {

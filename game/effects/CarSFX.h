@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/effects/VehicleSFX.h"
+#include "game/vehicle/CarController.h"
 
 namespace game {
 
@@ -65,6 +66,9 @@ public:
     // The layer volume rule: fade in over the 0.2 below the lower band edge, out over the 0.3
     // above the upper one.
     static float LayerVolume(const std::vector<float>& ranges, size_t layer, float normalizedRpm);
+
+    // Wind volume from the speed (0 below the start speed, 1 from the maximum speed).
+    static float WindAmount(float speed, float startSpeed, float maxSpeed);
 
     void OnDestroy() override;
 

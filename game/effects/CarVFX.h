@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/effects/VehicleVFX.h"
+#include "game/vehicle/CarController.h"
 
 namespace game {
 

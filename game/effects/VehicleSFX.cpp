@@ -138,10 +138,7 @@ void VehicleSFX::UpdateSuspension() {
     }
     if (!wheel || !wheel->WheelCollider()) return;
     const float f = wheel->SuspensionPosDiff() * wheel->WheelCollider()->suspensionDistance() * 10.0f;
-    AudioClip* clip = nullptr;
-    if (f >= HighSuspensionForce && HighSuspensionClip) clip = HighSuspensionClip.get();
-    else if (f >= MediumSuspensionForce && MediumSuspensionClip) clip = MediumSuspensionClip.get();
-    else if (f >= LowSuspensionForce && LowSuspensionClip) clip = LowSuspensionClip.get();
+    AudioClip* clip = KnockClipFor(f);
     if (!clip) return;
     const float now = engine::Time::timeSinceLevelLoad();
     auto last = LastPlaySoundTime.find(clip);
@@ -149,6 +146,13 @@ void VehicleSFX::UpdateSuspension() {
     if (!ActiveSource(OtherEffectsSource)) return;
     OtherEffectsSource->PlayOneShot(clip, Mathf::Clamp01(f + 0.4f));
     LastPlaySoundTime[clip] = now;
+}
+
+AudioClip* VehicleSFX::KnockClipFor(float f) const {
+    if (f >= HighSuspensionForce && HighSuspensionClip) return HighSuspensionClip.get();
+    if (f >= MediumSuspensionForce && MediumSuspensionClip) return MediumSuspensionClip.get();
+    if (f >= LowSuspensionForce && LowSuspensionClip) return LowSuspensionClip.get();
+    return nullptr;
 }
 
 // --- wheel ground loops -----------------------------------------------------------------------
@@ -280,10 +284,13 @@ void VehicleSFX::PlayCollisionSound(VehicleController* vehicle, const engine::Co
     float divider = DefaultMagnitudeDivider;
     AudioClip* clip = GetClipForCollision(layer, m, divider);
     if (!clip || !ActiveSource(OtherEffectsSource)) return;
+    OtherEffectsSource->PlayOneShot(clip, ImpactVolume(m, divider));
+}
+
+float VehicleSFX::ImpactVolume(float magnitude, float divider) {
     const float d = Mathf::Clamp(divider, 0.0f, kMaxImpactDivider);
     // A divider of 0 would divide by zero: any impact is then a full one.
-    const float volume = d > 0.0f ? Mathf::Clamp01(m / d) : 1.0f;
-    OtherEffectsSource->PlayOneShot(clip, volume);
+    return d > 0.0f ? Mathf::Clamp01(magnitude / d) : 1.0f;
 }
 
 AudioClip* VehicleSFX::GetClipForCollision(int layer, float collisionMagnitude, float& magnitudeDivider) const {

@@ -30,6 +30,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/vehicle/GroundTypes.h"
+#include "game/vehicle/VehicleController.h"
 #include "game/vehicle/VehicleLinks.h"
 
 namespace game {
@@ -124,6 +125,11 @@ public:
     void UpdateFrictions();
     // The knock of this physics step (FixedUpdate).
     void UpdateSuspension();
+    // The knock clip for a scaled suspension movement f: the highest set clip whose threshold f
+    // reaches; null when f reaches none.
+    engine::AudioClip* KnockClipFor(float f) const;
+    // Impact volume: the impact speed over the row's divider, the divider held within 0..40.
+    static float ImpactVolume(float magnitude, float divider);
 
     void Start() final;
     void Update() final;

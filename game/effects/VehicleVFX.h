@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/vehicle/VehicleController.h"
 
 namespace game {
 
