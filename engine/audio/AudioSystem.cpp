@@ -97,10 +97,11 @@ void AudioSystem::StartRecording() {
 
 void AudioSystem::RecordFrame(float dt) {
     if (!recorder_ || !device_) return;
-    recordDebt_ += static_cast<double>(std::max(dt, 0.0f)) * device_->sampleRate();
-    const int frames = static_cast<int>(recordDebt_);
+    // Frames owed: the recorded time rounded to whole frames, so float frame times lose none.
+    recordedTime_ += static_cast<double>(std::max(dt, 0.0f));
+    const int64_t due = std::llround(recordedTime_ * device_->sampleRate());
+    const int frames = static_cast<int>(due - recorder_->frames());
     if (frames <= 0) return;
-    recordDebt_ -= frames;
     recordBuffer_.resize(static_cast<size_t>(frames) * 2);
     device_->RenderSamples(recordBuffer_.data(), frames);
     recorder_->Write(recordBuffer_.data(), frames);

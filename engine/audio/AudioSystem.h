@@ -119,7 +119,7 @@ private:
     std::unique_ptr<OpenAlOutput> device_;
     std::unique_ptr<WavWriter> recorder_;
     std::unique_ptr<AudioMonitor> monitor_;
-    double recordDebt_ = 0.0;  // frames of sound owed to the recording
+    double recordedTime_ = 0.0;  // seconds of sound the recording has been given so far
     std::vector<float> recordBuffer_;
     std::vector<std::unique_ptr<Voice>> voices_;
     std::vector<int> freeSlots_;
