@@ -78,10 +78,11 @@ public:
     // A deck swept along pieces of straight and arc, banked, climbing and narrowing as they say:
     // starts at the origin heading +z with the given bank, pitch and width; top surface on the
     // centre line; red and white kerbs alternate every segment (about `segment` metres), a dashed
-    // centre line when asked. The top is coloured `surface`, the sides and bottom darker.
+    // centre line when asked. The top is coloured `surface`, the sides and bottom darker. Ends
+    // are closed where asked (a deck that continues in another mesh leaves its end open).
     static std::shared_ptr<Mesh> TrackPath(const std::vector<TrackPiece>& pieces, const TrackFrame& start,
                                            float thickness, float kerbWidth, float segment, const Color& surface,
-                                           bool centreLine);
+                                           bool centreLine, bool capStart = true, bool capEnd = true);
     // The centre-line frame `distance` metres (on the plan) along the pieces; clamped to the ends.
     static TrackFrame TrackPathFrame(const std::vector<TrackPiece>& pieces, const TrackFrame& start, float distance);
     // An arch over a deck, centred on the origin: two square posts `thickness` thick whose outer

@@ -165,7 +165,7 @@ std::shared_ptr<Mesh> BuildMesh(Recipe& s, const Json& v) {
         }
         m = MeshGenerators::TrackPath(pieces, start, s.Num("thickness", 0.8f), s.Num("kerbWidth", 0.6f),
                                       s.Num("segment", 2.5f), s.Col("surface", Color(0.36f, 0.37f, 0.40f, 1.0f)),
-                                      s.Bool("centreLine", true));
+                                      s.Bool("centreLine", true), s.Bool("capStart", true), s.Bool("capEnd", true));
     } else if (g == "trackArch") {
         m = MeshGenerators::TrackArch(s.Num("width", 12.0f), s.Num("height", 6.0f), s.Num("thickness", 0.5f),
                                       s.Num("beam", 0.8f));

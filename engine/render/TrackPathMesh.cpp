@@ -115,7 +115,7 @@ TrackFrame MeshGenerators::TrackPathFrame(const std::vector<TrackPiece>& pieces,
 
 std::shared_ptr<Mesh> MeshGenerators::TrackPath(const std::vector<TrackPiece>& pieces, const TrackFrame& start,
                                                 float thickness, float kerbWidth, float segment, const Color& surface,
-                                                bool centreLine) {
+                                                bool centreLine, bool capStart, bool capEnd) {
     MeshBuilder b;
     segment = std::max(segment, 0.25f);
     TrackFrame from = start;
@@ -134,8 +134,8 @@ std::shared_ptr<Mesh> MeshGenerators::TrackPath(const std::vector<TrackPiece>& p
         }
         from = AlongPiece(from, p, p.length);
     }
-    DeckCap(b, first, thickness, -first.forward);
-    DeckCap(b, prev, thickness, prev.forward);
+    if (capStart) DeckCap(b, first, thickness, -first.forward);
+    if (capEnd) DeckCap(b, prev, thickness, prev.forward);
     return b.Build("TrackPath");
 }
 
