@@ -15,6 +15,7 @@ NARROW_LIMIT = 34.0     # m/s on narrow decks
 LOOSE_LIMIT = 27.0      # m/s on sand and gravel
 OBSTACLE_LIMIT = 16.0   # m/s through obstacle sections, from 30 m before them
 ACCEL = 3.0             # m/s^2 a bike surely gains, from rest to top speed (it manages 4 to 7)
+JUMP_LIMIT = 30.0       # m/s over the last 80 m before a lip: faster, the take-off kicks the bike's nose up
 FULL_SPEED = 52.0       # m/s a boosting bike may reach a lip at: its landing must still be on deck
 LEAN_FLAT, LEAN_MAX = 32.0, 40.0  # degrees
 EDGE_MARGIN = 1.2       # m between an AI's swerve and the kerb
@@ -106,6 +107,9 @@ def local_limit(level, d, frame, piece):
     for d0, d1 in level.obstacle_spans:
         if d0 - 30 <= d <= d1 + 8:
             v = min(v, OBSTACLE_LIMIT)
+    for g in level.gaps:
+        if g.d0 - 80 <= d <= g.d0:
+            v = min(v, JUMP_LIMIT)
     return v
 
 

@@ -20,7 +20,9 @@ START_LENGTH = 85.0      # m, from z = -35 to z = +50
 D_START = START_BACK     # track distance of the start point (0, 150, 0)
 KERB = 0.6               # m, kerb width on each edge
 TAPER = 15.0             # m over which a width changes
-KICKER = 12.0            # m of a jump's take-off ramp
+# A take-off ramp curves up at this radius (m): a bike meeting it at 45 m/s feels about 1 g more,
+# where a short, sharp kicker compresses the suspension so hard that the rebound flips the bike.
+KICKER_RADIUS = 220.0
 LANDING_SLOPE = -4.0     # degrees, a landing deck starts sloping down and levels out
 LANDING_EASE = 20.0      # m over which it levels out
 RUN_OFF = 130.0          # m of deck past the finish line
@@ -235,7 +237,7 @@ def parse(index, desc, where):
                 add(Piece(length * share, 0.0, 0.0, p, width, kind="climb"))
         elif g[9]:
             gap, angle, drop = float(g[10]), float(g[11] or 12.0), float(g[12] or 1.0)
-            add(Piece(KICKER, 0.0, 0.0, angle, width, look="ramp", kind="kicker"))
+            add(Piece(KICKER_RADIUS * math.radians(angle), 0.0, 0.0, angle, width, look="ramp", kind="kicker"))
             lip = run.end()
             fx, _, fz = lip.forward()
             land = Frame(lip.x + fx * gap, lip.y - drop, lip.z + fz * gap, lip.heading, 0.0, LANDING_SLOPE, width)
