@@ -39,11 +39,9 @@ def viewpoints(level):
         n = math.hypot(d[0], d[2]) or 1.0
         eye = (a[0] - d[0] / n * 10, a[1] + 3.2, a[2] - d[2] / n * 10)
         out.append((name, eye, (b[0], b[1] + 0.5, b[2])))
-    # From high and to the side, looking at the middle of the course.
-    xs, zs = [p[1][0] for p in route], [p[1][2] for p in route]
-    mid = ((min(xs) + max(xs)) / 2, 150.0, (min(zs) + max(zs)) / 2)
-    span = max(max(xs) - min(xs), max(zs) - min(zs))
-    out.append(("aerial", (mid[0] - span * 0.45, 150 + span * 0.35, mid[2] - span * 0.55), mid))
+    # From high and to the side of the first stretch, inside the haze.
+    a = route[min(len(route) - 1, 40)][1]
+    out.append(("aerial", (a[0] - 260, a[1] + 160, a[2] - 200), (a[0], a[1], a[2] + 120)))
     if level.gaps:
         g = level.gaps[0]
         f, _ = level.frame(g.d0 - 12)
