@@ -118,10 +118,10 @@ def _effects():
         "EngineHealth50Particles": "./SmokeDark",
         "EngineHealth25Particles": "./SmokeBlack",
     }], "children": [
-        # A dark rubber strip 12 cm wide lying on the ground; it fades over 8 s.
+        # A dark rubber strip 14 cm wide lying on the ground; it fades over 8 s.
         {"name": "SkidMark", "components": [
-            {"type": "TrailRenderer", "time": 8, "minVertexDistance": 0.2, "startWidth": 0.12, "endWidth": 0.12,
-             "startColor": [0.05, 0.05, 0.06, 0.8], "endColor": [0.05, 0.05, 0.06, 0.0], "alignment": "TransformZ",
+            {"type": "TrailRenderer", "time": 8, "minVertexDistance": 0.05, "startWidth": 0.14, "endWidth": 0.14,
+             "startColor": [0.05, 0.05, 0.06, 0.9], "endColor": [0.05, 0.05, 0.06, 0.0], "alignment": "TransformZ",
              "shadowCastingMode": "Off", "materials": [{"shader": "Particles/Alpha", "name": "SkidMark"}]}]},
         # A puff of blue-grey exhaust per frame under load, drifting back and up.
         _particles("Exhaust", EXHAUST_TIP, {"startLifetime": [0.4, 0.8], "startSpeed": [1.0, 2.0],
