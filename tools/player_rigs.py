@@ -13,10 +13,13 @@ so other aspect ratios keep the pedals under the right thumb and the steering un
 import json
 import os
 
-# The steering ease of the player's input, in steering units per second: a tap of 0.15 s reaches
-# about half lock (a nudge), full lock takes a third of a second (a hold turns), and letting go
-# brings the bars back in a tenth of a second. The bike's own steering rate then smooths both.
-STEER_EASE = {"HorizontalChangeSpeed": 3, "HorizontalReturnSpeed": 10}
+# The steering ease of the player's input, in steering units per second: full lock takes 0.2 s,
+# and letting go brings the input back in 0.1 s. The bike's own steering rate follows more slowly,
+# so the bars lag a little either way. Measured on the bike coasting at 29 km/h: a 0.15 s tap
+# turns it about 8 degrees, a 0.6 s hold about 50, and the bars are straight 0.2 s after either.
+# (With the keys' own axis smoothing, as before, the tap gave 7 degrees, the hold 57 of which 21
+# came after the key was let go, with the bars straight only after 0.4 s.)
+STEER_EASE = {"HorizontalChangeSpeed": 5, "HorizontalReturnSpeed": 10}
 
 FONT = "DejaVuSans-Bold"
 # Pedal and button colours: strong fills under white labels, a little see-through over the track.

@@ -126,12 +126,12 @@ TEST_F(BindingTest, KeyboardSteeringEasesOutAndComesBackPromptly) {
 
     const float tap = hold(SDLK_RIGHT, 8);  // 0.15 s
     Key(SDLK_RIGHT, false);
-    EXPECT_GT(tap, 0.3f);
-    EXPECT_LT(tap, 0.6f);
-    EXPECT_LE(framesToCentre(), 4);
+    EXPECT_GT(tap, 0.5f);
+    EXPECT_LT(tap, 0.9f);
+    EXPECT_LE(framesToCentre(), 5);
 
-    EXPECT_LT(hold(SDLK_LEFT, 10), 0.7f) << "0.2 s in, still easing";
-    EXPECT_FLOAT_EQ(hold(SDLK_LEFT, 10), 1.0f) << "0.4 s in, full lock";
+    EXPECT_LT(hold(SDLK_LEFT, 5), 0.6f) << "0.1 s in, still easing";
+    EXPECT_FLOAT_EQ(hold(SDLK_LEFT, 10), 1.0f) << "0.3 s in, full lock";
     Key(SDLK_LEFT, false);
     EXPECT_LE(framesToCentre(), 7);
 
