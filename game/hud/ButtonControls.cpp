@@ -40,13 +40,15 @@ void ButtonControls::BosstUp() {
     if (UserInput()) UserInput()->SetBoost(false);
 }
 
+// The race controller keeps the flag of the scheme it knows; the stick sets its own as well, so it
+// steers on a scene without a race, and in a race whichever scheme the controller found.
 void ButtonControls::joyTrue() {
+    _joy = true;
     if (IRaceSession* race = IRaceSession::Current()) race->joystickTrue();
-    else _joy = true;
 }
 void ButtonControls::joyFalse() {
+    _joy = false;
     if (IRaceSession* race = IRaceSession::Current()) race->joystickFalse();
-    else _joy = false;
 }
 
 SKY_COMPONENT(ButtonControls, game::BaseControls) {

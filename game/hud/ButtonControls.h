@@ -30,8 +30,8 @@ public:
     void LeftcontrolCOmplete(float x);
     void BosstDown();
     void BosstUp();
-    // The stick's press and release. In a race the race controller sets and clears _joy; on a
-    // scene without one the scheme does it itself.
+    // The stick's press and release: they set and clear _joy, and tell the race controller, which
+    // keeps the flag of the scheme it reaches.
     void joyTrue();
     void joyFalse();
 };
