@@ -1,6 +1,7 @@
 // The touch HUD on the mobile rig: which scheme shows (stored, selected, cycled, the joystick
 // variant), what its buttons do as fingers press, slide and lift, that hiding a scheme lets go,
 // the extra-buttons panel and its stored state, and that a finger on the HUD is no camera drag.
+#include "game/common/IRaceSession.h"
 #include "game/common/PrefKeys.h"
 #include "game/hud/ButtonControls.h"
 #include "game/hud/MobileButtonsPanel.h"
@@ -198,6 +199,45 @@ TEST_F(TouchSchemes, AFingerOnTheHudIsNoCameraDrag) {
     Frames(2);  // an ended touch stays listed for the frame it ends in
     EXPECT_FALSE(input->ManualCameraRotation());
     EXPECT_EQ(input->ViewDelta(), Vector2::zero);
+}
+
+// A race that only counts what the stick tells it.
+class CountingRace : public game::IRaceSession {
+public:
+    CountingRace() { Publish(this); }
+    ~CountingRace() override { Withdraw(this); }
+    engine::GameObject* CurrentBike() const override { return nullptr; }
+    void joystickTrue() override { ++presses; }
+    void joystickFalse() override { ++releases; }
+    int presses = 0, releases = 0;
+};
+
+// The stick steers while held, whatever the race does with its news, and centres when let go.
+TEST_F(TouchSchemes, TheJoystickVariantSteersWhileHeldAndTellsTheRace) {
+    Ride();
+    CountingRace race;
+    hud->SelectControl(3);
+    auto* buttons = Hud("Buttons")->GetComponent<game::ButtonControls>();
+    const Vector2 stick = At("Joystick/Stick");
+    FingerDown(9, Open());  // keeps the keyboard pass from centring the steering itself
+    FingerDown(1, stick);
+    Frames(1);
+    FingerMove(1, stick + Vector2(100, 0));
+    Frames(2);
+    EXPECT_TRUE(buttons->_joy);
+    EXPECT_EQ(race.presses, 1);
+    EXPECT_GT(input->TargetHorizontal, 0.3f);
+    FingerMove(1, stick);  // held in the middle: straight on
+    Frames(2);
+    EXPECT_EQ(input->TargetHorizontal, 0.0f);
+    FingerMove(1, stick + Vector2(-100, 0));
+    Frames(2);
+    EXPECT_LT(input->TargetHorizontal, -0.3f);
+    FingerUp(1, stick + Vector2(-100, 0));
+    Frames(1);
+    EXPECT_FALSE(buttons->_joy);
+    EXPECT_EQ(race.releases, 1);
+    EXPECT_EQ(input->TargetHorizontal, 0.0f) << "let go, the steering centres";
 }
 
 }  // namespace
