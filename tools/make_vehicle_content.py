@@ -8,7 +8,9 @@ import json
 import math
 import os
 
-from vehicle_damage_parts import add_crash_area, with_damage_parts
+import player_rigs
+import vehicle_damage_parts
+import vehicle_effects
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -145,7 +147,8 @@ def body_parts(body, second):
     ]
 
 
-@with_damage_parts
+@vehicle_damage_parts.with_damage_parts
+@vehicle_effects.with_bike_effects
 def bike_template(name, body_color, second_color="#F1F2F4"):
     wheel = lambda wname, z, front: {
         "name": wname, "position": [0, WHEEL_R, z], "layer": "Vehicle",
@@ -228,13 +231,13 @@ GROUNDS = [
     ("Dirt", "Dirt", 0.75),
     ("Desert", "Desert", 0.6),
 ]
-write("templates/GroundDetection.json", {
+write("templates/GroundDetection.json", vehicle_effects.add_ground_effects({
     "name": "GroundDetection",
     "components": [{"type": "GroundDetection", "DefaultGroundType": "Asphalt",
                     "Configs": [{"Caption": c, "GroundType": t, "WheelStiffness": s,
                                  "TemperatureDependent": t == "Asphalt", "SpeedDependent": t != "Asphalt"}
                                 for c, t, s in GROUNDS]}],
-})
+}))
 
 # --- the test track ---------------------------------------------------------------------------
 # A 400 m x 2000 m asphalt plane centred on the origin, top at y = 0.
@@ -340,7 +343,8 @@ scene = {"objects": [
     box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
     box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
 ]}
-add_crash_area(scene)
+player_rigs.add_touch_content(write, scene)
+vehicle_damage_parts.add_crash_area(scene)
 write("scenes/TestTrack.json", scene)
 
 print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

@@ -61,6 +61,13 @@ def _box(size):
     return {"generator": "box", "size": size}
 
 
+def _part_collider(size):
+    """A detachable part's collider, off while the part is on the bike: the body's own boxes
+    already cover it, and even a mirror-sized box in the bike's compound shape changes how a
+    landing goes. It comes on when the part falls off, so the part lands and bounces."""
+    return {"type": "BoxCollider", "size": size, "enabled": False}
+
+
 def shards(name, color="#E4F1FA", count=30, speed=(1.5, 3.5)):
     """A one-off burst of glass shards, off until the glass breaks."""
     return {"name": name, "active": False, "components": [{
@@ -149,7 +156,7 @@ def _fairing_panel(name, side, trim):
     slab = {"generator": "loft", "sides": 10, "roundness": 3,
             "sections": [[-0.19, 0.02, 0.15, -0.01], [0.0, 0.03, 0.24, 0.0], [0.19, 0.02, 0.13, 0.02]]}
     return _part(name, slab, [trim], [x, 0.74, 0.44], [0, -7 * side, 0], components=[
-        {"type": "BoxCollider", "size": [0.03, 0.22, 0.38]},
+        _part_collider([0.03, 0.22, 0.38]),
         {"type": "DetachableObject", "Mass": 1.2, "AngularDrag": 0.5, "LooseForce": 25, "BreakForce": 900,
          "Joints": [_panel_hinge(side)], "DamageCheckPoints": [[0, 0, 0.15], [0, 0, -0.15]]}])
 
@@ -159,7 +166,7 @@ def _mirror(name, side):
     breaks as it goes."""
     x = 0.25 * side
     return _part(name, _box([0.11, 0.06, 0.05]), [BLACK], [x, 1.02, 0.56], components=[
-        {"type": "BoxCollider", "size": [0.11, 0.06, 0.05]},
+        _part_collider([0.11, 0.06, 0.05]),
         {"type": "DetachableObject", "Mass": 0.3, "LooseForce": 15, "BreakForce": 300}],
         children=[
             _part(name + "Stalk", {"generator": "cylinder", "radius": 0.008, "height": 0.08, "segments": 6}, [BLACK],
@@ -172,7 +179,7 @@ def _mirror(name, side):
 def _number_plate():
     """Hangs from its top edge; knocked loose it swings, and a hard jolt or a stretched hinge drops it."""
     return _part("NumberPlate", _box([0.18, 0.12, 0.008]), [PLATE], [0, 0.86, -0.93], [-12, 0, 0], components=[
-        {"type": "BoxCollider", "size": [0.18, 0.12, 0.02]},
+        _part_collider([0.18, 0.12, 0.02]),
         {"type": "DetachableObject", "Mass": 0.3, "AngularDrag": 0.3, "LooseForce": 12, "BreakForce": 250,
          "Joints": [{"hingeAnchor": [0, 0.06, 0], "hingeAxis": [1, 0, 0], "useLimits": True,
                      "minLimit": -80, "maxLimit": 20, "bounciness": 0.1, "useSpring": True,
@@ -185,18 +192,8 @@ def _exhaust_end():
     """The silencer's tip on the exhaust's rear end; it falls off when knocked loose."""
     return _part("ExhaustEnd", {"generator": "cylinder", "axis": "z", "radius": 0.075, "height": 0.1, "segments": 14},
                  [CHROME], [0, 0, -0.27], components=[
-                     {"type": "BoxCollider", "size": [0.15, 0.15, 0.1]},
+                     _part_collider([0.15, 0.15, 0.1]),
                      {"type": "DetachableObject", "Mass": 1.5, "LooseForce": 18, "BreakForce": 600}])
-
-
-def _front_guard():
-    """The front tyre's upper arc as bodywork. The wheel's suspension sweep takes whatever it
-    touches for ground, a wall ahead included, and would stop the bike on its spring and damper
-    without a contact; this box meets a wall a step earlier, so the crash is a contact that dents.
-    It reaches 1 cm past the tyre and stays 0.35 m up (0.25 m at full compression), clear of the
-    ground in a stoppie of up to about 37 degrees."""
-    return {"name": "FrontGuard", "position": [0, 0.5, 0.955], "components": [
-        {"type": "BoxCollider", "size": [0.14, 0.3, 0.15]}]}
 
 
 def _find(children, name):
@@ -228,7 +225,7 @@ def add_to_bike(bike):
         elif p["name"] == "Exhaust":
             parts[i] = {**p, "children": p.get("children", []) + [_exhaust_end()]}
     parts += [_fairing_panel("FairingPanelLeft", -1, trim), _fairing_panel("FairingPanelRight", 1, trim),
-              _mirror("MirrorLeft", -1), _mirror("MirrorRight", 1), _number_plate(), _front_guard()]
+              _mirror("MirrorLeft", -1), _mirror("MirrorRight", 1), _number_plate()]
     for c in bike["components"]:
         if c["type"] in ("BikeController", "CarController"):
             c["EngineDamageableObject"] = "./Body/Engine"
@@ -313,9 +310,9 @@ def crash_area():
     objs = [
         {"name": "Wall", "tag": "Respawn", "position": [LANE_X, 0.05, WALL_Z - 90], "rotation": [0, 0, 0]},
         {"name": "Props", "tag": "Respawn", "position": [PROPS_X, 0.05, 0], "rotation": [0, 0, 0]},
-        # 3 m tall and 1.5 m thick, with a striped band at bike height.
-        {**_static("CrashWall", [WALL_X, 1.5, WALL_Z + 0.75], [WALL_WIDTH, 3, 1.5], CONCRETE), "children": [
-            _part("Stripes", _box([WALL_WIDTH, 0.5, 0.02]), [STRIPES], [0, -0.6, -0.76], shadows=False)]},
+        # 4 m tall (a bike thrown up by the impact stays on this side) and 1.5 m thick, with a striped band at bike height.
+        {**_static("CrashWall", [WALL_X, 2.0, WALL_Z + 0.75], [WALL_WIDTH, 4, 1.5], CONCRETE), "children": [
+            _part("Stripes", _box([WALL_WIDTH, 0.5, 0.02]), [STRIPES], [0, -1.1, -0.76], shadows=False)]},
         {"name": "CrashLaneLine", "position": [LANE_X, 0.006, WALL_Z - 45], "components": [
             {"type": "MeshFilter", "mesh": _box([0.25, 0.01, 90])},
             {"type": "MeshRenderer", "materials": [_mat("TrackMarking", "#FFFFFF", glossiness=0.1)],

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/vehicle/SimpleChaseView.h"
 #include "game/damage/LightObject.h"
+#include "game/effects/VehicleSFX.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/GameController.h"
 #include "game/vehicledamage/DetachableObject.h"
@@ -50,12 +51,9 @@ TEST_F(CrashWall, AHundredKilometresAnHourIntoTheWallWrecksTheFrontAndF2MakesItW
     std::string error;
     ASSERT_TRUE(app::LoadDriveScript((testing_support::TestData("damage") / "drives" / "wall.json").string(), script, error)) << error;
     game::CarController* bike = nullptr;
-    RecordingSFX* sound = nullptr;
     app::DriveReport report;
     ASSERT_TRUE(app::DriveOnScene(*engine, "Wall", script, report, error, [&](int step, int) {
-        if (step > 0) return;
-        bike = game::GameController::Instance()->PlayerCar1();
-        sound = bike->gameObject().AddComponent<RecordingSFX>();
+        if (step == 0) bike = game::GameController::Instance()->PlayerCar1();
     })) << error;
     ASSERT_NE(bike, nullptr);
     EXPECT_GT(report.maxSpeedKmh, 100.0f);
@@ -75,11 +73,10 @@ TEST_F(CrashWall, AHundredKilometresAnHourIntoTheWallWrecksTheFrontAndF2MakesItW
     EXPECT_EQ(headlight->GlassRenderer()->sharedMaterials()[0], headlight->BrokenGlassMaterial);
     EXPECT_FALSE(headlight->LightGO->gameObject().activeSelf());
     EXPECT_TRUE(headlight->ShardsParticles->gameObject().activeSelf());
-    // The headlight is the bike's one glass of medium strength; it broke at the wall's face.
-    const bool headlightSounded = std::any_of(sound->calls.begin(), sound->calls.end(), [&](const RecordingSFX::Call& c) {
-        return c.type == game::GlassShardsType::Medium && std::abs(c.position.z - 150.0f) < 1.5f;
-    });
-    EXPECT_TRUE(headlightSounded);
+    // The headlight is the bike's one glass of medium strength: its break reached the bike's sound.
+    auto* sound = bike->GetComponentInChildren<game::VehicleSFX>(true);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_GT(sound->MediumLastPlayTime, 4.0f) << "the medium shards played when the bike hit the wall";
 
     Key(SDLK_F2, true);
     Key(SDLK_F2, false);
