@@ -142,6 +142,24 @@ const std::vector<Flag>& Flags() {
              o.report = v;
              return true;
          }},
+        {"--audio-out", "FILE", "record everything the game plays into a WAV file (48 kHz stereo)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a file name";
+                 return false;
+             }
+             o.audioOut = v;
+             return true;
+         }},
+        {"--telemetry", "FILE", "write one CSV row per physics step per vehicle (speed, RPM, gear, inputs, slips)",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             if (v.empty()) {
+                 why = "a file name";
+                 return false;
+             }
+             o.telemetry = v;
+             return true;
+         }},
     };
     return flags;
 }

@@ -8,6 +8,7 @@ import json
 import math
 import os
 
+import vehicle_effects
 from dashboard_rig import with_dashboard
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -145,6 +146,7 @@ def body_parts(body, second):
     ]
 
 
+@vehicle_effects.with_bike_effects
 def bike_template(name, body_color, second_color="#F1F2F4"):
     wheel = lambda wname, z, front: {
         "name": wname, "position": [0, WHEEL_R, z], "layer": "Vehicle",
@@ -227,13 +229,13 @@ GROUNDS = [
     ("Dirt", "Dirt", 0.75),
     ("Desert", "Desert", 0.6),
 ]
-write("templates/GroundDetection.json", {
+write("templates/GroundDetection.json", vehicle_effects.add_ground_effects({
     "name": "GroundDetection",
     "components": [{"type": "GroundDetection", "DefaultGroundType": "Asphalt",
                     "Configs": [{"Caption": c, "GroundType": t, "WheelStiffness": s,
                                  "TemperatureDependent": t == "Asphalt", "SpeedDependent": t != "Asphalt"}
                                 for c, t, s in GROUNDS]}],
-})
+}))
 
 # --- the test track ---------------------------------------------------------------------------
 # A 400 m x 2000 m asphalt plane centred on the origin, top at y = 0.
