@@ -97,10 +97,10 @@ def back_button(target, op):
 
 def splash():
     intro = canvas("Intro", [
-        node("Logo", [rect((0.5, 0.5), (0, 90), (1400, 260)), text("SKYRAMP", 220, WHITE), shadow(0.5, 10),
+        node("Logo", [rect((0.5, 0.5), (0, 300), (1400, 260)), text("SKYRAMP", 220, WHITE), shadow(0.5, 10),
                       {"type": "TweenPlayer", "kind": "Scale", "from": [0.55, 0.55, 1], "to": [1, 1, 1], "duration": 0.9,
                        "ease": "OutBack", "playOnStart": True}]),
-        node("Tagline", [rect((0.5, 0.5), (0, -70), (1400, 70)), text("RIDE THE SKY. LAND THE JUMP.", 46, "#14213D"),
+        node("Tagline", [rect((0.5, 0.5), (0, 150), (1400, 70)), text("RIDE THE SKY. LAND THE JUMP.", 46, "#14213D"),
                          {"type": "TweenPlayer", "kind": "Color", "fromColor": "#14213D00", "toColor": "#14213DFF",
                           "duration": 0.8, "delay": 0.7, "ease": "OutQuad", "playOnStart": True}]),
         node("LoadingTrack", [rect((0.5, 0), (0, 120), (760, 22)), image("#0B132B80", radius=11, raycast=False)], [
@@ -119,9 +119,9 @@ def splash():
          "_winClip": "Win", "_LoseClip": "Lose", "_checkPointMusic": "Checkpoint"}], "children": [
         node("Effects", [{"type": "AudioSource", "playOnAwake": False}]),
         node("Music", [{"type": "AudioSource", "clip": "Music", "loop": True, "playOnAwake": True, "volume": 1.0}])]}
-    ads = node("AdsManager", [dict({"type": "AdsManager", "removeAds": False, "bannerShow": True, "bannerPos": "Top"}, **ADS)])
+    ads = node("AdsManager", [dict({"type": "AdsManager", "removeAds": False, "bannerShow": True, "bannerPos": "Bottom"}, **ADS)])
     objects = [node("Splash", [{"type": "SplashScene", "videoPlayer": "Intro"}]), sound, ads]
-    objects += backdrop("Splash", [-4.3, 1.55, -4.6], [9, 27, 0], spin=18)
+    objects += backdrop("Splash", [-2.2, 1.6, -5.6], [1, 21, 0], spin=18)
     objects.append(intro)
     return {"objects": objects}
 
@@ -152,9 +152,12 @@ def settings_panel():
                 slider(name, rect((0, 1), (300, y), (480, 56), (0, 1)), color, [on(handler, op)])]
 
     def option(name, x, component):
-        # The label itself takes the click (the switch listens on its own rectangle).
-        return node(name, [rect((0, 1), (x, -330), (360, 96), (0, 1)), image("#22345C", radius=28), shadow(0.3, 4)], [
-            node("Label", [fill_parent(), text("", 32, WHITE, raycast=True), {"type": component, "CurrentFpsText": "."}])])
+        # The switch listens for clicks on its own rectangle: it sits on the button, which gives
+        # the press its tint and its click sound.
+        o = button(name, rect((0, 1), (x, -330), (360, 96), (0, 1)), "#2C4270", "", size=32, radius=28, shadow_drop=4,
+                   calls=[click()], children=[node("Label", [fill_parent(), text("", 32, WHITE)])])
+        o["components"].append({"type": component, "CurrentFpsText": "./Label"})
+        return o
 
     card = panel("Card", rect((0.5, 0.5), (0, 0), (840, 600)), "SETTINGS", color=NAVY, children=
                  volume("Music", -120, GREEN, "ChangeMusic") + volume("Sound", -220, BLUE, "ChangeSound") + [
@@ -203,7 +206,7 @@ def quit_panel():
 
 
 def main_menu():
-    column = node("MenuPanel", [rect((0, 0.5), (110, -10), (620, 520), (0, 0.5))], [
+    column = node("MenuPanel", [rect((0, 0.5), (110, 20), (620, 520), (0, 0.5))], [
         button("Play", rect((0, 1), (0, 0), (620, 170), (0, 1)), GREEN, "PLAY", size=72, radius=44, icon_sprite="Play",
                icon_size=90, calls=[on("Menu", "_destroBanner"), on("Menu", "Play")]),
         button("Garage", rect((0, 1), (0, -200), (620, 130), (0, 1)), BLUE, "GARAGE", size=50, radius=38, icon_sprite="Star",
@@ -213,9 +216,11 @@ def main_menu():
         button("Showcase", rect((0, 1), (320, -360), (300, 120), (0, 1)), ORANGE, "SHOWCASE", size=32, radius=34,
                icon_sprite="Hand", icon_size=54, calls=[click(), on("Menu/Overlays/Showcase", "SetActive", True)]),
     ])
-    controls = panel("Controls", rect((1, 0), (-60, 130), (820, 300), (1, 0)), "TOUCH CONTROLS",
+    # The banner (Bottom) takes the middle of the bottom edge: on a phone a 320 x 50 dp strip is
+    # about 960 x 150 canvas units, so nothing sits lower than 160 there.
+    controls = panel("Controls", rect((1, 0), (-60, 170), (820, 300), (1, 0)), "TOUCH CONTROLS",
                      [scheme_option(i, c, n) for i, (c, n) in enumerate(SCHEMES)])
-    links = node("Links", [rect((0, 0), (110, 40), (900, 70), (0, 0))], [
+    links = node("Links", [rect((0, 0), (110, 170), (900, 70), (0, 0))], [
         button("Privacy", rect((0, 0), (0, 0), (280, 70), (0, 0)), "#0B132BC0", "Privacy policy", size=26, radius=24,
                shadow_drop=0, calls=[click(), on("Menu", "OpenPrivacyPolicy")]),
         button("MoreGames", rect((0, 0), (300, 0), (280, 70), (0, 0)), "#0B132BC0", "More games", size=26, radius=24,
@@ -266,9 +271,11 @@ def level_card(i):
              [icon("Star%d" % s, rect((0.5, 0.5), ((s - (stars - 1) / 2) * 46, 0), (40, 40)), "Star", GOLD) for s in range(stars)]),
         node("Tier", [rect((0, 0), (0, 0), (0, 70), (0.5, 0), (1, 0)), image(dark, radius=40, raycast=False)], [
             label("Label", fill_parent(), tier, 30)]),
-        node("Lock", [fill_parent(), image("#0B132BB8", radius=40, raycast=False)], [
-            icon("LockIcon", rect((0.5, 0.5), (0, 50), (120, 120)), "Lock"),
-            label("Locked", rect((0.5, 0.5), (0, -45), (CARD_W, 50)), "LOCKED", 34, "#FFFFFFCC")]),
+        # Locked: the card greys under a veil and the lock sits where the stars were; the number
+        # still reads, so a player sees which level is next.
+        node("Lock", [fill_parent(), image("#1B2233B0", radius=40, raycast=False)], [
+            node("Badge", [rect((0.5, 0), (0, 62), (120, 120), (0.5, 0)), image("#0B132B", "Circle", raycast=False),
+                           shadow(0.35, 4)], [icon("LockIcon", rect((0.5, 0.5), (0, 4), (76, 76)), "Lock")])]),
         node("Border", [rect((0.5, 0.5), (0, 0), (CARD_W + 36, CARD_H + 36)),
                         image(GOLD, "RoundedFrame", radius=54, raycast=False, outlineWidth=12)], active=False),
     ])

@@ -8,6 +8,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/menus/MenuSounds.h"
 
 namespace game {
@@ -42,6 +43,8 @@ void ShowcaseMenu::Start() {
         if (auto* button = copy->GetComponent<engine::Button>()) {
             button->onClick().AddListener([i] {
                 PlayClick();
+                // The banner belongs to the menu; the showcase scenes show none.
+                if (AdsManager* ads = AdsManager::instance()) ads->DestroyAd();
                 engine::SceneManager::LoadScene(i);
             });
         }

@@ -46,6 +46,7 @@ TEST_P(MenuFlowTest, FromTheSplashToARaceAndTheShowcaseAndOut) {
     Tap("Menu/Overlays/Showcase/Card/Scroll/Viewport/List/TestTrack");
     ASSERT_EQ(Active(), "TestTrack");
     Frames(5);
+    EXPECT_EQ(engine::ads::AdsSimulator::Get().visibleBannerCount(), 0) << "the banner stays with the menu";
     auto* dashboard = engine::FindObjectOfType<CarStateUI>();
     ASSERT_NE(dashboard, nullptr) << "the player's rig brings the dashboard";
     EXPECT_TRUE(dashboard->IsInitialized());

@@ -7,7 +7,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/SoundManager.h"
@@ -104,6 +107,22 @@ TEST_F(SettingsTest, OpeningShowsTheStoredVolumesAndASliderStoresAndAppliesAtOnc
     Tap("Menu/MenuPanel/Settings");
     EXPECT_FLOAT_EQ(Sound()->value(), 0.1f);
     EXPECT_FALSE(PlayerPrefs::GetFloat(PrefKeys::Sound) != 0.1f) << "showing a value writes nothing";
+}
+
+TEST_F(SettingsTest, TheDisplayOptionsAnswerATapOnTheirButtons) {
+    engine::QualitySettings::SetQualityLevel(2);
+    ASSERT_TRUE(Load("MainMenu"));
+    Tap("Menu/MenuPanel/Settings");
+    const auto label = [](const char* path) { return Find(path)->GetComponent<engine::Text>()->text(); };
+    EXPECT_EQ(label("Menu/Overlays/Settings/Card/FrameCap/Label"), "Max FPS: 60");
+    EXPECT_EQ(label("Menu/Overlays/Settings/Card/Quality/Label"), "Quality: High");
+    Tap("Menu/Overlays/Settings/Card/FrameCap");
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    EXPECT_EQ(label("Menu/Overlays/Settings/Card/FrameCap/Label"), "Max FPS: 30");
+    Tap("Menu/Overlays/Settings/Card/Quality");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Quality), 3);
+    EXPECT_EQ(label("Menu/Overlays/Settings/Card/Quality/Label"), "Quality: Ultra");
+    engine::Application::setTargetFrameRate(-1);
 }
 
 TEST_F(SettingsTest, TheHintShowsUntilTheMenuTutorialHasBeenFinished) {
