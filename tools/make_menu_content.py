@@ -323,8 +323,9 @@ def level_selection():
 
 def bike_selection():
     ui = canvas("Canvas", [
-        node("Back", [{"type": "RectTransform"}, {"type": "SceneLink", "escapeTo": "MainMenu"}]),
-        button("BackButton", rect((0, 1), (40, -40), (150, 120)), NAVY_DEEP, calls=[on("Canvas/Back", "Load", "MainMenu")],
+        node("Back", [{"type": "RectTransform"}, {"type": "SceneLink", "escapeTo": "MainMenu"}, {"type": "ClickSound"}]),
+        button("BackButton", rect((0, 1), (40, -40), (150, 120)), NAVY_DEEP,
+               calls=[on("Canvas/Back", "_buttonsound"), on("Canvas/Back", "Load", "MainMenu")],
                icon_sprite="ArrowLeft", icon_size=64, radius=36),
         node("Heading", [rect((0.5, 1), (0, -50), (1000, 110), (0.5, 1)), text("GARAGE", 80, WHITE), shadow(0.45, 6)]),
         coin_pill("Coins", rect((1, 1), (-44, -44), (300, 84), (1, 1))),
