@@ -8,6 +8,7 @@ import json
 import math
 import os
 
+import player_rigs
 import vehicle_effects
 from dashboard_rig import with_dashboard
 
@@ -341,6 +342,7 @@ scene = {"objects": [
     box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
     box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
 ]}
+player_rigs.add_touch_content(write, scene)
 write("scenes/TestTrack.json", scene)
 
 print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))
