@@ -16,6 +16,7 @@ from menu_ui import (DIM, GOLD, NAVY_DEEP, ORANGE, WHITE, canvas, icon, image, l
 NEEDLE_ZERO, NEEDLE_MAX = 120, -120
 ARC_FILL = 240 / 360
 DIAL = 300          # canvas units across the tachometer
+CLUSTER_W = 760     # canvas units across the whole dashboard
 WHEEL_SPREAD = 46   # canvas units from the diagram's centre to the farthest wheel icon
 
 
@@ -40,36 +41,37 @@ def dashboard_template():
         node("GearRing", [rect((0.5, 0.5), (0, -84), (96, 96)), image(WHITE, "Ring", raycast=False, outlineWidth=7)], [
             node("Gear", [rect((0.5, 0.5), (0, 0), (96, 96)), text("N", 60, WHITE)])]),
     ])
-    speed = node("SpeedPanel", [rect((0.5, 0), (-300, 20), (290, 210), (0.5, 0))], [
-        node("Warnings", [rect((0.5, 1), (0, 0), (290, 44), (0.5, 1))], [
-            node("ABS", [rect((0, 0.5), (0, 0), (90, 44), (0, 0.5)), text("ABS", 30, GOLD)]),
-            node("TCS", [rect((0.5, 0.5), (0, 0), (90, 44)), text("TCS", 30, GOLD)]),
-            node("Handbrake", [rect((1, 0.5), (0, 0), (90, 44), (1, 0.5)), text("(P)", 30, "#FF5A5F")]),
+    speed = node("SpeedPanel", [rect((0.5, 0), (-262, 20), (220, 210), (0.5, 0))], [
+        node("Warnings", [rect((0.5, 1), (0, 0), (220, 44), (0.5, 1))], [
+            node("ABS", [rect((0, 0.5), (0, 0), (72, 44), (0, 0.5)), text("ABS", 26, GOLD)]),
+            node("TCS", [rect((0.5, 0.5), (0, 0), (72, 44)), text("TCS", 26, GOLD)]),
+            node("Handbrake", [rect((1, 0.5), (0, 0), (72, 44), (1, 0.5)), text("(P)", 26, "#FF5A5F")]),
         ]),
-        node("Speed", [rect((0.5, 0.5), (0, 0), (290, 110)), text("0", 104, WHITE)]),
-        node("Units", [rect((0.5, 0), (0, 6), (290, 40), (0.5, 0)), text("kmh", 30, DIM)]),
+        node("Speed", [rect((0.5, 0.5), (0, 0), (220, 110)), text("0", 96, WHITE)]),
+        node("Units", [rect((0.5, 0), (0, 6), (220, 40), (0.5, 0)), text("kmh", 28, DIM)]),
     ])
-    boost = node("Boost", [rect((0.5, 0), (240, 140), (200, 70), (0.5, 0))], [
-        label("Caption", rect((0, 1), (0, 0), (200, 32), (0, 1)), "BOOST", 24, DIM, "MiddleLeft"),
-        node("Track", [rect((0, 0), (0, 6), (200, 24), (0, 0)), image("#FFFFFF22", radius=12, raycast=False)]),
-        node("Fill", [rect((0, 0), (0, 6), (200, 24), (0, 0)),
+    boost = node("Boost", [rect((0.5, 0), (225, 140), (130, 70), (0.5, 0))], [
+        label("Caption", rect((0, 1), (0, 0), (130, 32), (0, 1)), "BOOST", 22, DIM, "MiddleLeft"),
+        node("Track", [rect((0, 0), (0, 6), (130, 24), (0, 0)), image("#FFFFFF22", radius=12, raycast=False)]),
+        node("Fill", [rect((0, 0), (0, 6), (130, 24), (0, 0)),
                       image(ORANGE, radius=12, raycast=False, imageType="Filled", fillMethod="Horizontal",
                             fillOrigin=0, fillAmount=1.0)]),
     ])
-    turbo = node("Turbo", [rect((0.5, 0), (205, 30), (130, 100), (0.5, 0))], [
-        label("Caption", rect((0.5, 0), (0, 0), (130, 28), (0.5, 0)), "TURBO", 22, DIM),
+    turbo = node("Turbo", [rect((0.5, 0), (225, 30), (130, 100), (0.5, 0))], [
+        label("Caption", rect((0.5, 0), (0, 0), (130, 28), (0.5, 0)), "TURBO", 20, DIM),
         node("Face", [rect((0.5, 0), (0, 30), (70, 70), (0.5, 0)), image("#FFFFFF22", "Ring", raycast=False, outlineWidth=6)]),
         node("NeedlePivot", [rect((0.5, 0), (0, 65), (0, 0))], [
             node("Needle", [rect((0.5, 0.5), (0, 0), (6, 30), (0.5, 0)), image(GOLD, radius=3, raycast=False)])]),
     ])
     # The wheel icons are placed about the diagram's own origin: its pivot is its centre.
-    diagram = node("Diagram", [rect((0.5, 0), (420, 120), (120, 200), (0.5, 0.5))], [
+    diagram = node("Diagram", [rect((0.5, 0), (336, 120), (60, 200), (0.5, 0.5))], [
         node("Body", [rect((0.5, 0.5), (0, 0), (34, 118)), image("#FFFFFF30", "Circle", raycast=False)]),
         node("WheelIcon", [rect((0.5, 0.5), (0, 0), (30, 44)), image(WHITE, radius=10, raycast=False)]),
         icon("EngineIcon", rect((0.5, 0.5), (0, 0), (44, 44)), "Gear"),
     ])
-    cluster = node("Cluster", [rect((0.5, 0), (0, 20), (1000, DIAL), (0.5, 0))], [
-        node("Backplate", [rect((0.5, 0), (0, 0), (1000, 230), (0.5, 0)), image("#0B132BB0", radius=44, raycast=False)]),
+    # Narrow enough to sit between a phone's steering buttons and its pedals.
+    cluster = node("Cluster", [rect((0.5, 0), (0, 20), (CLUSTER_W, DIAL), (0.5, 0))], [
+        node("Backplate", [rect((0.5, 0), (0, 0), (CLUSTER_W, 230), (0.5, 0)), image("#0B132BB0", radius=44, raycast=False)]),
         speed, dial, boost, turbo, diagram,
     ])
     fps = node("FrameRate", [rect((0, 1), (28, -24), (420, 48), (0, 1)), text("", 30, WHITE, "MiddleLeft")])
