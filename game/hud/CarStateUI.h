@@ -116,7 +116,7 @@ public:
     static RpmState BandOf(float rpm, float cutOffRpm);
 
 private:
-    // The health callbacks this HUD put on parts (the spec's ActionsDict), to take them off again.
+    // The health callbacks this HUD put on parts, by part, to take them off again.
     struct Subscription {
         engine::Ref<DamageableObject> part;
         int token = 0;
