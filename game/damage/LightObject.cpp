@@ -120,6 +120,14 @@ void LightObject::SetLightSource(bool on) {
     if (LightGO) LightGO->gameObject().SetActive(on);
 }
 
+void LightObject::OnDisable() {
+    // A fade stops with its object: end it in the state it was heading for.
+    if (!fade_) return;
+    fade_ = {};
+    runningFade_ = 0;
+    FinishFade(lightIsOn_);
+}
+
 void LightObject::DoDeath() {
     if (fade_) StopCoroutine(fade_);
     fade_ = {};

@@ -41,6 +41,7 @@ public:
     bool IsBroken() const;
 
     void Start() override;
+    void OnDisable() override;
     void InitDamageObject() override;
     void DoDeath() override;
     void RestoreObject() override;

@@ -203,6 +203,11 @@ TEST_F(LampTest, ANewSwitchStopsTheRunningFade) {
     EXPECT_FALSE(LightOn()) << "the stopped fade-in never lights the source";
     EXPECT_LT(lamp->EmissionColor().r, 1.0f);
 
+    lamp->gameObject().SetActive(false);  // a fade stops with its object, ended where it was going
+    EXPECT_FALSE(lamp->IsFading());
+    EXPECT_EQ(lamp->EmissionColor(), Color(0, 0, 0, 1));
+    lamp->gameObject().SetActive(true);
+
     lamp->Switch(true, true);  // forced: no fade
     EXPECT_FALSE(lamp->IsFading());
     EXPECT_EQ(lamp->EmissionColor(), Color(2, 2, 2, 2));
