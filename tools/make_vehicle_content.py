@@ -8,6 +8,11 @@ import json
 import math
 import os
 
+import player_rigs
+import vehicle_damage_parts
+import vehicle_effects
+from dashboard_rig import with_dashboard
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 
@@ -39,7 +44,7 @@ def wheel_collider(forward_friction=FORWARD_FRICTION, sideways_friction=SIDEWAYS
 
 
 ENGINE = {
-    "MaxMotorTorque": 78,  # N m at the rear wheel before the gear: 14:1 in first gives ~2000 N at idle revs
+    "MaxMotorTorque": 78,  # N m at the rear wheel before the gear: 13.3:1 in first gives ~1900 N at idle revs
     "MotorTorqueFromRpmCurve": [[0.7, 0.6], [2, 0.75], [4, 0.92], [6, 1.0], [7, 0.85]],
     "MaxRPM": 7000, "MinRPM": 1000,
     "RPMEngineToRPMWheelsFast": 15, "RPMEngineToRPMWheelsSlow": 4,
@@ -52,11 +57,11 @@ ENGINE = {
 }
 
 GEARBOX = {
-    # Quick arcade shifts; five gears, 14.0 down to 4.2 overall. Top speed is where the air drag
-    # takes all the drive, about 164 km/h at 5800 rpm in top; the top gear would only run out of
-    # revs near 190 km/h, so boost's extra torque is real extra speed there too.
+    # Quick arcade shifts; five gears, 13.3 (short of wheelspin) down to 4.2 overall. Top speed is
+    # where the air drag takes all the drive, about 164 km/h at 5800 rpm in top; the top gear would
+    # only run out of revs near 190 km/h, so boost's extra torque is real extra speed there too.
     "ChangeUpGearTime": 0.12, "ChangeDownGearTime": 0.1, "AutomaticGearBox": True,
-    "GearsRatio": [2.7, 1.85, 1.4, 1.15, 0.81], "MainRatio": 5.2,
+    "GearsRatio": [2.55, 1.85, 1.4, 1.15, 0.81], "MainRatio": 5.2,
     "HasRGear": True, "ReversGearRatio": 2.5,
 }
 
@@ -171,6 +176,8 @@ def tuned(tuning):
     return {key: {**record, **(tuning.get(key) or {})} for key, record in base.items()}
 
 
+@vehicle_damage_parts.with_damage_parts
+@vehicle_effects.with_bike_effects
 def bike_template(name, body_color, second_color="#F1F2F4", tuning=None):
     """The sport bike, named `name`, painted `body_color` and `second_color`. `tuning` may hold
     ENGINE, GEARBOX, STEER, BIKE, FORWARD_FRICTION, SIDEWAYS_FRICTION and AIR_DRAG dicts whose
@@ -238,14 +245,14 @@ def bike_template(name, body_color, second_color="#F1F2F4", tuning=None):
 
 
 # --- the player's rig -------------------------------------------------------------------------
-PLAYER_RIG = {
+PLAYER_RIG = with_dashboard({
     "name": "PlayerController",
     "components": [{"type": "PlayerController", "InitializeObjects": ["./Input"], "NeedAddAudiolistinerToCar": True}],
     "children": [
         # The input-manager bindings read the keyboard (arrows or WASD, keypad 8 and 2 to lean)
         # and a game controller (left stick, triggers, buttons) alike.
         {"name": "Input", "components": [{"type": "CarControllerInput", "UseBindingsFromInputManager": True}]}],
-}
+})
 
 # --- the ground registry ----------------------------------------------------------------------
 GROUNDS = [
@@ -256,13 +263,13 @@ GROUNDS = [
     ("Dirt", "Dirt", 0.75),
     ("Desert", "Desert", 0.6),
 ]
-GROUND_REGISTRY = {
+GROUND_REGISTRY = vehicle_effects.add_ground_effects({
     "name": "GroundDetection",
     "components": [{"type": "GroundDetection", "DefaultGroundType": "Asphalt",
                     "Configs": [{"Caption": c, "GroundType": t, "WheelStiffness": s,
                                  "TemperatureDependent": t == "Asphalt", "SpeedDependent": t != "Asphalt"}
                                 for c, t, s in GROUNDS]}],
-}
+})
 
 # --- the test track ---------------------------------------------------------------------------
 # A 400 m x 4000 m asphalt plane from z = -1000 to 3000, top at y = 0: 3 km of straight ahead
@@ -320,9 +327,9 @@ def marking(name, mesh, position, rotation=None):
 
 
 def test_track():
-        return {"objects": [
-        # Escape goes back to the preview menu.
-        {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "Splash"}]},
+    return {"objects": [
+        # Escape goes back to the main menu.
+        {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "MainMenu"}]},
         {"name": "RenderSettings", "components": [
             {"type": "SceneRenderSettings", "ambientMode": "Trilight",
              "ambientSkyColor": "#8AA6CC", "ambientEquatorColor": "#767E88", "ambientGroundColor": "#4A4940",
@@ -380,5 +387,8 @@ if __name__ == "__main__":
     write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
     write("templates/PlayerController.json", PLAYER_RIG)
     write("templates/GroundDetection.json", GROUND_REGISTRY)
-    write("scenes/TestTrack.json", test_track())
+    scene = test_track()
+    player_rigs.add_touch_content(write, scene)
+    vehicle_damage_parts.add_crash_area(scene)
+    write("scenes/TestTrack.json", scene)
     print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

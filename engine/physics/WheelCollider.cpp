@@ -49,7 +49,7 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 
 std::unique_ptr<detail::ShapeBundle> WheelCollider::BuildShape(const Vector3&) const {
     auto b = std::make_unique<detail::ShapeBundle>();
-    b->shape = std::make_unique<btSphereShape>(std::max(0.01f, radius_));
+    b->shape = std::make_unique<btSphereShape>(std::max(0.01f, radius_ * kBumpStopShare));
     b->shape->setUserIndex(kBumpStopShape);
     return b;
 }
@@ -148,6 +148,7 @@ void WheelCollider::Simulate(float dt) {
     const float length = travel + lift;
     RaycastHit ground;
     float fraction = 1.0f;
+    const float before = grounded_ ? compression_ : -1.0f;  // m, the strut's travel a step ago
     grounded_ = length > 0.0f && detail::SweepSphereFirst(world.bullet(), r, bt::ToBt(top + up * lift),
                                                           bt::ToBt(top - up * travel), filter, ground, fraction);
 
@@ -186,9 +187,11 @@ void WheelCollider::Simulate(float dt) {
         // wheel in its mount, it does not drag the contact patch sideways or along.
         const Vector3 hub = top + up * lift - up * (fraction * length);
         const Vector3 vAtWheel = body->GetPointVelocity(hub) - groundVel;
-        // Compression rate: only motion toward the ground plane compresses the strut, not
-        // rolling along it while pitched.
-        const float rate = -Vector3::Dot(vAtWheel, n) / std::max(0.2f, Vector3::Dot(up, n));
+        // Compression rate: the strut's own speed once it is on the ground. An edge met at speed
+        // turns the contact normal against the motion, but can only push the strut as far as it
+        // actually moves. Touching down, the approach toward the ground plane.
+        const float approach = -Vector3::Dot(vAtWheel, n) / std::max(0.2f, Vector3::Dot(up, n));
+        const float rate = before >= 0.0f ? (compression_ - before) / dt : approach;
         const float spring = std::max(0.0f, sprungMass_ * gAlong + suspensionSpring_.spring * (compression_ - target));
         load = std::max(0.0f, spring + suspensionSpring_.damper * rate);
 

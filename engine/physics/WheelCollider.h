@@ -10,7 +10,8 @@
 //      extended, spins freely under motor, brake and damping, and applies nothing.
 //   3. Suspension: load = max(0, sprung mass x g along the strut + spring x (compression -
 //      target compression)) + damper x compression rate, never below 0; its impulse pushes the
-//      body along the contact normal at the force application point.
+//      body along the contact normal at the force application point. The rate is the strut's
+//      change since the last step (on touching down, the speed toward the ground plane).
 //   4. Tyre, in N sub-steps of dt / N (N by forward speed against the speed threshold), all on
 //      this step's contact plane, from the velocity of the hub (the body turning about the axle
 //      turns the wheel, it does not drag the tyre): forward slip = (spin x radius - forward speed) / max(|forward
@@ -25,8 +26,9 @@
 //      parked vehicle neither creeps nor jitters. The grip limit still applies.
 //   6. The averaged tyre force and the load are applied to the body as one impulse each; the
 //      ground body, if dynamic, gets the reaction.
-// Beyond full compression the bump stop takes over: a ball of the wheel's radius at the top of
-// the strut, part of the body's shape, so the solver holds the wheel out of the ground.
+// Beyond full compression the bump stop takes over: a small ball at the bottom of the wheel at
+// the top of its travel, part of the body's shape, so the solver holds the wheel out of the
+// ground. It sits inside the tyre's outline, so walls still meet the bodywork first.
 // All wheels compute from the same body state (phase one), then apply (phase two).
 #include "engine/physics/Collider.h"
 
@@ -117,15 +119,16 @@ public:
     // Sprung masses of every enabled wheel of `body` from its mass and centre of mass.
     static void ComputeSprungMasses(Rigidbody& body);
 
-    // Collider interface: the bump stop, a frictionless ball of the wheel's radius at full
-    // compression in its body's compound. A fully compressed wheel is solid: it cannot be pushed
-    // into the ground or through a wall. It carries no mass.
+    // Collider interface: the bump stop, a frictionless ball (kBumpStopShare of the wheel's
+    // radius) touching the bottom of the fully compressed wheel, in its body's compound. A fully
+    // compressed wheel is solid: it cannot be pushed into the ground. It carries no mass.
     std::unique_ptr<detail::ShapeBundle> BuildShape(const Vector3&) const override;
     float volume(const Vector3&) const override { return 0.0f; }
     bool needsBody() const override { return true; }
     // Marks the bump stop's Bullet shape (its user index), so contacts with it carry no friction.
     static constexpr int kBumpStopShape = 0x5eed;
-    Vector3 shapeCenter() const override { return center_; }
+    static constexpr float kBumpStopShare = 0.3f;
+    Vector3 shapeCenter() const override { return center_ - Vector3::up * (radius_ * (1.0f - kBumpStopShare)); }
 
     // --- used by the physics world ---
     void Attach(Rigidbody* body) { body_ = body; }

@@ -75,6 +75,10 @@ float BikeController::MeasureLean() const {
     return LeanAngle(n, t.up(), t.forward());
 }
 
+namespace {
+constexpr float kMaxPivotLean = 60.0f;  // degrees of lean beyond which the bike is down, not riding
+}  // namespace
+
 bool BikeController::RollPivot(Vector3& pivot) const {
     // The tyres are round: a leaning bike rolls about the line through its wheel centres, which
     // stay level over their contact points.
@@ -85,7 +89,8 @@ bool BikeController::RollPivot(Vector3& pivot) const {
     Wheel* front = FrontWheel();
     Wheel* rear = RearWheel();
     const bool f = front->IsGrounded(), r = rear->IsGrounded();
-    if (!f && !r) return false;
+    // A bike down on its side is not standing on its tyres: it turns about its centre of mass.
+    if ((!f && !r) || std::fabs(lean_) > kMaxPivotLean) return false;
     if (f != r) {
         pivot = centre(f ? front : rear);
         return true;
