@@ -57,18 +57,18 @@ ENGINE = {
 }
 
 GEARBOX = {
-    # Quick arcade shifts; five gears, 13.3 (short of wheelspin) down to 4.2 overall. Top speed is
-    # where the air drag takes all the drive, about 164 km/h at 5800 rpm in top; the top gear would
-    # only run out of revs near 190 km/h, so boost's extra torque is real extra speed there too.
+    # Quick arcade shifts; five gears, 13.3 (short of wheelspin) down to 4.4 overall. Top speed is
+    # where the air drag takes all the drive, about 164 km/h at 6100 rpm in top; the top gear would
+    # only run out of revs near 185 km/h, so boost's extra torque is real extra speed there too.
     "ChangeUpGearTime": 0.12, "ChangeDownGearTime": 0.1, "AutomaticGearBox": True,
-    "GearsRatio": [2.55, 1.85, 1.4, 1.15, 0.81], "MainRatio": 5.2,
+    "GearsRatio": [2.55, 1.82, 1.38, 1.1, 0.85], "MainRatio": 5.2,
     "HasRGear": True, "ReversGearRatio": 2.5,
 }
 
 STEER = {
     "MaxSteerAngle": 30, "EnableSteerLimit": True,
     # Full lock when walking pace, a few degrees at speed: a bike turns with little steer.
-    "SteerLimitCurve": [[0, 1], [5, 0.7], [15, 0.43], [30, 0.18], [50, 0.1]],
+    "SteerLimitCurve": [[0, 1], [5, 0.7], [15, 0.3], [30, 0.18], [50, 0.1]],
     "SteerChangeSpeedToVelocity": [[0, 150], [30, 250]],
     "SteerChangeSpeedFromVelocity": [[0, 80], [30, 120]],
     "MaxVelocityAngleForHelp": 120, "MinSpeedForHelp": 1.5,
@@ -96,9 +96,9 @@ BIKE = {
 }
 
 
-# Half the air density times the drag area of bike and rider (about 0.48 m^2), kg/m: 600 N at
+# Half the air density times the drag area of bike and rider (about 0.5 m^2), kg/m: 640 N at
 # 164 km/h, a quarter of that at 80 km/h.
-AIR_DRAG = {"DragCoefficient": 0.29}
+AIR_DRAG = {"DragCoefficient": 0.31}
 
 
 def mat(name, color, **extra):

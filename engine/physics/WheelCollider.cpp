@@ -166,6 +166,7 @@ void WheelCollider::Simulate(float dt) {
     }
 
     compression_ = std::clamp(travel - (fraction * length - lift), 0.0f, travel);
+    const Vector3 hubPoint = top + up * lift - up * (fraction * length);  // the swept ball's centre at the hit
     const Vector3 n = ground.normal;
     Rigidbody* groundBody = ground.rigidbody;
     const Vector3 groundVel = groundBody ? groundBody->GetPointVelocity(ground.point) : Vector3::zero;
@@ -185,7 +186,7 @@ void WheelCollider::Simulate(float dt) {
         const float target = std::clamp(suspensionSpring_.targetPosition, 0.0f, 1.0f) * travel;
         // The tyre moves with the hub: a body that rolls or pitches about the axle turns the
         // wheel in its mount, it does not drag the contact patch sideways or along.
-        const Vector3 hub = top + up * lift - up * (fraction * length);
+        const Vector3& hub = hubPoint;
         const Vector3 vAtWheel = body->GetPointVelocity(hub) - groundVel;
         // Compression rate: the strut's own speed once it is on the ground. An edge met at speed
         // turns the contact normal against the motion, but can only push the strut as far as it
@@ -234,7 +235,10 @@ void WheelCollider::Simulate(float dt) {
     // 6. Impulses, applied once every wheel has computed.
     loadImpulse_ = n * (load * dt);
     tyreImpulse_ = (f * fx + s * fy) * dt;
-    applyPoint_ = ground.point + up * forceAppPointDistance_;
+    // Measured from the base of the wheel (below the hub along the strut), not from the contact:
+    // a leaning wheel touches the ground off its own plane, and forces put there would swing the
+    // vehicle round under braking or drive.
+    applyPoint_ = hubPoint + up * (forceAppPointDistance_ - r);
     groundBody_ = groundBody && !groundBody->isKinematic() ? groundBody : nullptr;
     pending_ = true;
 }

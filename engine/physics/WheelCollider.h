@@ -66,7 +66,7 @@ class WheelCollider final : public Collider {
     float mass_ = 20.0f;                  // kg; spin inertia = 0.5 x mass x radius^2
     float wheelDampingRate_ = 0.25f;      // N m s/rad: spin damping torque per rad/s
     float suspensionDistance_ = 0.3f;     // m of strut travel
-    float forceAppPointDistance_ = 0.0f;  // m above the contact point where forces act
+    float forceAppPointDistance_ = 0.0f;  // m up the strut from the base of the wheel (below the hub) where forces act
     Vector3 center_ = Vector3::zero;      // wheel centre at full compression, object-local m
     JointSpring suspensionSpring_{35000.0f, 4500.0f, 0.5f};  // N/m, N s/m, target 0..1 of travel
     WheelFrictionCurve forwardFriction_{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};    // force per N of load vs slip ratio

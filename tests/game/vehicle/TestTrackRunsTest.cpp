@@ -168,6 +168,19 @@ TEST_F(TestTrackRun, StoppiesLiftTheRearAndComeDownStraight) {
     }
 }
 
+// Full brake from 125 km/h straight after a nudge of the bars: the small lean left from the nudge
+// dies away instead of growing into a slide (braking forces no longer swing a leaning bike round).
+TEST_F(TestTrackRun, BrakingWithALeanComesUpStraight) {
+    const app::DriveReport r = Ride("Straight", "brake_lean");
+    float lean = 0.0f;
+    for (const app::DriveSample& s : r.samples) {
+        if (s.t > 7.3f && s.speedKmh > 5.0f) lean = std::max(lean, std::fabs(s.leanDeg));
+    }
+    EXPECT_LT(lean, 5.0f);
+    EXPECT_LT(std::fabs(FinalHeading()), 10.0f);
+    EXPECT_EQ(r.upsets, 0);
+}
+
 // A brisk slalom keeps its speed and heading, and the bike settles once the bars are centred.
 TEST_F(TestTrackRun, SlalomsAtSpeedAndSettles) {
     const struct {
