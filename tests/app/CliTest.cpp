@@ -8,12 +8,14 @@
 #include <fstream>
 
 #include "app/Cli.h"
+#include "tests/app/ExeSupport.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using app::CliOptions;
 using app::ParseCommandLine;
+using app_tests::RunSkyramp;
 using testing_support::ScratchDir;
 
 struct FlagCase {
@@ -60,24 +62,6 @@ TEST(FlagValues, LandInTheOptions) {
     EXPECT_DOUBLE_EQ(o.seconds, 1.5);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.contentDir, "/tmp/c");
-}
-
-// Runs the built executable with a private data folder; returns the exit code and the output.
-struct RunResult {
-    int code;
-    std::string output;
-};
-RunResult RunSkyramp(const std::string& args, const std::filesystem::path& dataHome, const std::string& envPrefix = "env") {
-    const std::string exe = std::string(SKYRAMP_BINARY_DIR) + "/app/skyramp";
-    const std::string cmd = envPrefix + " XDG_DATA_HOME='" + dataHome.string() + "' " + exe + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
 }
 
 TEST(Executable, RunsHeadlessAndRejectsBadFlags) {
