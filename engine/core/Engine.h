@@ -203,7 +203,7 @@ private:
     bool shuttingDown_ = false;
 };
 
-// --- Unity-style free functions --------------------------------------------------------------
+// --- Free functions for game code ------------------------------------------------------------------
 
 GameObject* Instantiate(const GameObject* original);
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace = false);
