@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/SoundPreset.h"
 #include "engine/data/JsonSource.h"
 #include "engine/data/TextFile.h"
+#include "engine/input/InputAxes.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Json;
@@ -132,6 +134,21 @@ TEST(JsonSource, ReadsOnlyARegularFileOfASaneSize) {
         EXPECT_EQ(error.rfind("shown.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+}
+
+// A name of 100 000 characters where a key belongs is quoted in short by every reader.
+TEST(ContentReaders, QuoteAHugeUnknownNameInShort) {
+    const std::string huge(100000, 'z');
+    std::string error;
+    std::vector<engine::AxisDefinition> axes;
+    EXPECT_FALSE(engine::ParseInputAxes("{\"axes\": [{\"name\": \"A\", \"" + huge + "\": 1}]}", "input.json", axes, error));
+    EXPECT_NE(error.find("unknown key 'zzz"), std::string::npos) << error.substr(0, 200);
+    EXPECT_NE(error.find("(100000 bytes)"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 500u);
+    engine::synth::PresetSet presets;
+    EXPECT_FALSE(engine::synth::ParsePresets("{\"" + huge + "\": 1}", "presets.json", presets, error));
+    EXPECT_NE(error.find("(100000 bytes)"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 500u);
 }
 
 TEST(TextFile, ExcerptKeepsShortTextAndCutsLongTextBetweenCharacters) {
