@@ -18,6 +18,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "game/effects/VehicleTelemetry.h"
 
 namespace app {
 
@@ -83,13 +84,35 @@ int Run(const CliOptions& options) {
         engine::AudioSystem::Options ao;
         ao.output = options.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Device;
         ao.synthesizeAll = !options.headless;  // no hitch when the first race sound plays
-        engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
+        if (!options.audioOut.empty()) {
+            // The mix is recorded through the loopback device; a window run still plays it aloud.
+            ao.recordFile = options.audioOut;
+            ao.recordMonitor = !options.headless;
+            ao.loopbackSampleRate = 48000;
+        }
+        auto* audio = engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
+        if (!options.audioOut.empty() && !audio->recording()) {
+            std::fprintf(stderr, "skyramp: --audio-out %s: the sound cannot be recorded there\n", options.audioOut.c_str());
+            code = 2;
+        }
+        if (!options.telemetry.empty()) {
+            auto telemetry = std::make_unique<game::VehicleTelemetry>();
+            std::string why;
+            if (telemetry->Open(options.telemetry, why)) {
+                engine.AddModule(std::move(telemetry));
+            } else {
+                std::fprintf(stderr, "skyramp: --telemetry %s: %s\n", options.telemetry.c_str(), why.c_str());
+                code = 2;
+            }
+        }
         engine.AddModule(engine::ads::AdsSimulator::CreateFromContent());
         // Headless runs draw nothing unless a screenshot is wanted; then they render offscreen.
         std::unique_ptr<engine::Display> display;
-        if (engine.contentReady() && (!options.headless || !options.screenshot.empty())) {
+        if (code == 0 && engine.contentReady() && (!options.headless || !options.screenshot.empty())) {
             engine::Display::Options d;
             d.mode = options.headless ? engine::DisplayMode::Offscreen : engine::DisplayMode::Window;
+            d.width = options.width;
+            d.height = options.height;
             std::string error;
             display = engine::Display::Open(d, error);
             if (!display) {

@@ -6,8 +6,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMonitor.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlOutput.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -50,7 +52,9 @@ AudioSystem::AudioSystem(Options options) : options_(std::move(options)) {
     clips_ = std::make_unique<ClipLibrary>(presets, options_.presetsFile.empty() ? "audio/presets.json"
                                                                                  : presets.filename().string());
     std::string why;
-    if (options_.output == Output::Device) {
+    if (!options_.recordFile.empty()) {
+        StartRecording();
+    } else if (options_.output == Output::Device) {
         device_ = OpenAlOutput::OpenDevice(options_.maxVoices, why);
         if (device_) {
             output_ = Output::Device;
@@ -70,7 +74,58 @@ AudioSystem::AudioSystem(Options options) : options_(std::move(options)) {
     if (options_.synthesizeAll) clips_->SynthesizeAll();
 }
 
+void AudioSystem::StartRecording() {
+    std::string why;
+    device_ = OpenAlOutput::OpenLoopback(options_.loopbackSampleRate, options_.maxVoices, why);
+    if (!device_) {
+        Debug::LogError(Format("Cannot record the sound to {0}: {1}", options_.recordFile.string(), why));
+        return;
+    }
+    output_ = Output::Loopback;
+    recorder_ = std::make_unique<WavWriter>();
+    if (!recorder_->Open(options_.recordFile, device_->sampleRate(), 2, why)) {
+        Debug::LogError(Format("Cannot record the sound to {0}: it {1}", options_.recordFile.string(), why));
+        recorder_.reset();
+        return;
+    }
+    if (options_.recordMonitor) {
+        monitor_ = AudioMonitor::Open(device_->sampleRate(), why);
+        if (!monitor_) Debug::LogWarning(Format("No audio device: sound is off ({0}); it is still recorded", why));
+    }
+    Debug::Log(Format("Recording the sound to {0} ({1} Hz stereo)", options_.recordFile.string(), device_->sampleRate()));
+}
+
+void AudioSystem::RecordFrame(float dt) {
+    if (!recorder_ || !device_) return;
+    // Frames owed: the recorded time rounded to whole frames, so float frame times lose none.
+    recordedTime_ += static_cast<double>(std::max(dt, 0.0f));
+    const int64_t due = std::llround(recordedTime_ * device_->sampleRate());
+    const int frames = static_cast<int>(due - recorder_->frames());
+    if (frames <= 0) return;
+    recordBuffer_.resize(static_cast<size_t>(frames) * 2);
+    device_->RenderSamples(recordBuffer_.data(), frames);
+    recorder_->Write(recordBuffer_.data(), frames);
+    if (monitor_) monitor_->Push(recordBuffer_.data(), frames);
+}
+
+void AudioSystem::StopRecording() {
+    if (!recorder_) return;
+    recorder_->Close();
+    const float peak = recorder_->peak();
+    const float db = peak > 0.0f ? 20.0f * std::log10(peak) : -120.0f;
+    if (recorder_->failed()) {
+        Debug::LogError(Format("The sound recording {0} could not be written completely", options_.recordFile.string()));
+    } else {
+        Debug::Log(Format("Recorded {0} s of sound to {1} (peak {2} dBFS, {3} clipped samples)",
+                          Format("{0}", std::round(recorder_->seconds() * 100.0f) / 100.0f), options_.recordFile.string(),
+                          Format("{0}", std::round(db * 10.0f) / 10.0f), recorder_->clippedSamples()));
+    }
+    recorder_.reset();
+    monitor_.reset();
+}
+
 AudioSystem::~AudioSystem() {
+    StopRecording();
     for (auto& v : voices_) Release(*v);
     voices_.clear();
     device_.reset();
@@ -330,6 +385,7 @@ void AudioSystem::Render() {
     DropEnded();
     AssignSlots(pose);
     for (auto& v : voices_) PushMix(*v, pose);
+    RecordFrame(Time::unscaledDeltaTime());
     if (device_) device_->Collect();
 }
 

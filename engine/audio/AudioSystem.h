@@ -14,6 +14,10 @@
 // Outputs: the sound card, a loopback device that renders into memory (tests), or silence.
 // Without a sound card the device output logs "No audio device: sound is off" once and the
 // game runs on silently.
+//
+// Recording (Options::recordFile): the mix is made on the loopback device, and after each
+// frame's mix the frame's unscaled time of sound is rendered into a WAV file; with
+// recordMonitor the same frames also play on the sound card when there is one.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +32,9 @@ namespace engine {
 class AudioClip;
 class AudioListener;
 class AudioSource;
+class AudioMonitor;
 class OpenAlOutput;
+class WavWriter;
 
 class AudioSystem final : public EngineModule {
 public:
@@ -39,6 +45,8 @@ public:
         int loopbackSampleRate = 44100;
         std::filesystem::path presetsFile; // empty: audio/presets.json of the content (or the built-in one)
         bool synthesizeAll = false;        // make every preset clip now instead of on first use
+        std::filesystem::path recordFile;  // non-empty: record the mix into this WAV (loopback)
+        bool recordMonitor = false;        // while recording, also play the mix on the sound card
     };
 
     explicit AudioSystem(Options options);
@@ -58,6 +66,11 @@ public:
     // Loopback output: mixes the next `frames` stereo frames into `out` (interleaved).
     // Other outputs write silence.
     void RenderSamples(float* out, int frames);
+
+    // The recording, when there is one (null otherwise).
+    const WavWriter* recording() const { return recorder_.get(); }
+    // Ends the recording now (the file is complete); later frames are not recorded.
+    void StopRecording();
 
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     int slottedVoiceCount() const;
@@ -97,11 +110,17 @@ private:
     void DropEnded();
     void AssignSlots(const ListenerPose& pose);
     bool PausedNow(const Voice& v) const;
+    void StartRecording();
+    void RecordFrame(float dt);
 
     Options options_;
     Output output_ = Output::Silent;
     std::unique_ptr<ClipLibrary> clips_;
     std::unique_ptr<OpenAlOutput> device_;
+    std::unique_ptr<WavWriter> recorder_;
+    std::unique_ptr<AudioMonitor> monitor_;
+    double recordedTime_ = 0.0;  // seconds of sound the recording has been given so far
+    std::vector<float> recordBuffer_;
     std::vector<std::unique_ptr<Voice>> voices_;
     std::vector<int> freeSlots_;
     std::vector<AudioListener*> listeners_;  // enabled, in enabling order; the last is active

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "engine/core/Format.h"
 #include "engine/data/TextFile.h"
@@ -11,10 +10,11 @@ namespace engine::fields {
 
 float Number(const Json& v, LoadContext& ctx) {
     if (!v.is_number()) ctx.Fail(v, "expected a number");
-    const double d = v.get<double>();
-    // Past the float range the conversion is undefined; no tuning value is that large.
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) ctx.Fail(v, "number out of range");
-    return static_cast<float>(d);
+    // A number past the float range would come out infinite; no tuning value is that large (the
+    // largest float written out, 3.4028235e+38, still rounds to itself).
+    const float f = static_cast<float>(v.get<double>());
+    if (std::isinf(f)) ctx.Fail(v, "number out of range");
+    return f;
 }
 
 int Integer(const Json& v, LoadContext& ctx) {

@@ -21,6 +21,27 @@ struct LoftSection {
     float y = 0.0f;
 };
 
+// One piece of a deck's centre line (TrackPath): `length` metres measured on the ground plan,
+// turning by `turn` degrees at a constant rate (positive to the right), while the bank (degrees,
+// positive lowers the right edge), the pitch (degrees, positive climbs) and the width (metres)
+// move linearly from the previous piece's end values to these.
+struct TrackPiece {
+    float length = 10.0f;
+    float turn = 0.0f;
+    float bank = 0.0f;
+    float pitch = 0.0f;
+    float width = 10.0f;
+};
+
+// Where a TrackPath's centre line is, at the deck's top surface, and how it is turned there.
+struct TrackFrame {
+    Vector3 position;
+    float heading = 0.0f;  // degrees from +z towards +x
+    float bank = 0.0f;     // degrees
+    float pitch = 0.0f;    // degrees
+    float width = 0.0f;    // metres
+};
+
 class MeshGenerators {
 public:
     static std::shared_ptr<Mesh> Box(const Vector3& size, const Color& color = Color::white);
@@ -54,6 +75,20 @@ public:
                                             float kerbWidth, int segments);
     // A tapered pillar from y = -height up to y = 0 with a cross beam under the deck.
     static std::shared_ptr<Mesh> TrackSupport(float height, float width, float beamWidth);
+    // A deck swept along pieces of straight and arc, banked, climbing and narrowing as they say:
+    // starts at the origin heading +z with the given bank, pitch and width; top surface on the
+    // centre line; red and white kerbs alternate every segment (about `segment` metres), a dashed
+    // centre line when asked. The top is coloured `surface`, the sides and bottom darker. Ends
+    // are closed where asked (a deck that continues in another mesh leaves its end open).
+    static std::shared_ptr<Mesh> TrackPath(const std::vector<TrackPiece>& pieces, const TrackFrame& start,
+                                           float thickness, float kerbWidth, float segment, const Color& surface,
+                                           bool centreLine, bool capStart = true, bool capEnd = true);
+    // The centre-line frame `distance` metres (on the plan) along the pieces; clamped to the ends.
+    static TrackFrame TrackPathFrame(const std::vector<TrackPiece>& pieces, const TrackFrame& start, float distance);
+    // An arch over a deck, centred on the origin: two square posts `thickness` thick whose outer
+    // faces are `width` apart, rising from y = 0 under a banner `beam` metres tall whose top is
+    // at `height`; the banner is as deep (along z) as the posts.
+    static std::shared_ptr<Mesh> TrackArch(float width, float height, float thickness, float beam);
 };
 
 }  // namespace engine

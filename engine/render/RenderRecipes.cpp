@@ -143,9 +143,36 @@ std::shared_ptr<Mesh> BuildMesh(Recipe& s, const Json& v) {
                                        s.Num("thickness", 0.6f), s.Num("kerbWidth", 0.6f), s.Int("segments", 24));
     } else if (g == "trackSupport") {
         m = MeshGenerators::TrackSupport(s.Num("height", 20.0f), s.Num("width", 1.6f), s.Num("beamWidth", 7.0f));
+    } else if (g == "trackPath") {
+        // "pieces": [[length, turn, bank, pitch, width], ...]; a shorter list turns by 0 and
+        // keeps the bank, pitch and width the piece before ended with.
+        TrackFrame start;
+        start.bank = s.Num("bank", 0.0f);
+        start.pitch = s.Num("pitch", 0.0f);
+        start.width = s.Num("width", 10.0f);
+        if (!s.Has("pieces") || !v["pieces"].is_array() || v["pieces"].empty()) {
+            s.ctx().Fail(v, "a track path needs \"pieces\": [[length, turn, bank, pitch, width], ...]");
+        }
+        std::vector<TrackPiece> pieces;
+        TrackPiece last{0, 0, start.bank, start.pitch, start.width};
+        for (const Json& piece : s.At("pieces")) {
+            float n[5] = {0, 0, last.bank, last.pitch, last.width};
+            fields::Numbers(piece, s.ctx(), n, 5, "ltbpw", 1);
+            if (n[0] <= 0.0f) s.ctx().Fail(piece, "a piece's length must be above 0");
+            if (std::fabs(n[3]) >= 60.0f) s.ctx().Fail(piece, "a piece's pitch must stay within 60 degrees");
+            last = {n[0], n[1], n[2], n[3], n[4]};
+            pieces.push_back(last);
+        }
+        m = MeshGenerators::TrackPath(pieces, start, s.Num("thickness", 0.8f), s.Num("kerbWidth", 0.6f),
+                                      s.Num("segment", 2.5f), s.Col("surface", Color(0.36f, 0.37f, 0.40f, 1.0f)),
+                                      s.Bool("centreLine", true), s.Bool("capStart", true), s.Bool("capEnd", true));
+    } else if (g == "trackArch") {
+        m = MeshGenerators::TrackArch(s.Num("width", 12.0f), s.Num("height", 6.0f), s.Num("thickness", 0.5f),
+                                      s.Num("beam", 0.8f));
     } else {
         s.ctx().Fail(v, "unknown mesh generator '" + g +
-                            "' (box, cylinder, sphere, capsule, plane, ramp, loft, wheel, trackDeck, trackCurve, trackSupport)");
+                            "' (box, cylinder, sphere, capsule, plane, ramp, loft, wheel, trackDeck, trackCurve, trackSupport, "
+                            "trackPath, trackArch)");
     }
     s.Done();
     m->setName(g);

@@ -91,18 +91,22 @@ class WindowOnABareXServer : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        server = std::make_unique<BareXServer>("1280x720x24");
-        if (server->display().empty()) GTEST_SKIP() << "Xvfb did not start";
-        ::setenv("DISPLAY", server->display().c_str(), 1);
         // ctest runs every test with the offscreen driver; this one needs the X server.
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         EngineTest::SetUp();
         engine->AddModule(std::make_unique<engine::InputSystem>());
         engine->AddModule(std::make_unique<engine::RenderSystem>());
         engine->AddModule(std::make_unique<engine::UISystem>());
+        // Servers started at the same moment elsewhere may take the display number this one was
+        // given; start another then.
         std::string error;
-        display = engine::Display::Open({engine::DisplayMode::Window, 640, 360, "resize test"}, error);
-        ASSERT_NE(display, nullptr) << error << " on " << server->display();
+        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+            server = std::make_unique<BareXServer>("1280x720x24");
+            if (server->display().empty()) continue;
+            ::setenv("DISPLAY", server->display().c_str(), 1);
+            display = engine::Display::Open({engine::DisplayMode::Window, 640, 360, "resize test"}, error);
+        }
+        ASSERT_NE(display, nullptr) << error;
 
         engine::GameObject* canvas = engine::GameObject::Create("Canvas");
         engine::RectTransform::Of(*canvas);

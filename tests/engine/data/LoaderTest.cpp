@@ -1,6 +1,8 @@
 // Scene data: what loads, and the one clear error for each kind of mistake.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/data/Event.h"
 #include "engine/data/Reflect.h"
 #include "tests/support/EngineFixture.h"
@@ -207,6 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// Generators write the largest float as 3.4028235e+38, a shade above it as a double.
+TEST_F(Loader, TheLargestFloatAsWrittenOutLoads) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Root", "components": [{"type": "Everything",
+        "speed": -3.4028235e+38, "offset": [3.4028235e+38, 0, 0]}]}]})"))
+        << log->Dump();
+    auto* e = GameObject::Find("Root")->GetComponent<Everything>();
+    EXPECT_EQ(e->speed, std::numeric_limits<float>::lowest());
+    EXPECT_EQ(e->offset.x, std::numeric_limits<float>::max());
+}
 
 TEST_F(Loader, AHugeUnknownKeyIsQuotedInShortAndNotMatchedAgainstTheNames) {
     const std::string key(10'000'000, 'q');
