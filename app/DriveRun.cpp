@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Core.h"
+#include "engine/core/StopSignals.h"
 #include "engine/data/JsonSource.h"
 #include "engine/data/TextFile.h"
 #include "engine/render/RenderSystem.h"
@@ -289,8 +290,8 @@ int RunDrive(engine::Engine& engine, const CliOptions& options) {
     };
     if (!DriveOnScene(engine, options.spawn.empty() ? "Straight" : options.spawn, script, report, error, shoot)) {
         std::fprintf(stderr, "skyramp: %s%s\n", error.c_str(), report.interrupted ? "; no report is written" : "");
-        // A stopped ride's exit code is the run's (128 + the signal).
-        if (report.interrupted) return 0;
+        // A ride a stop signal ended takes the run's exit code (128 + the signal).
+        if (report.interrupted) return engine::StopSignals::Received() ? 0 : 1;
         return error.rfind("--spawn", 0) == 0 ? 2 : 1;
     }
     const std::string text = ReportJson(report);

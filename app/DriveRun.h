@@ -73,7 +73,8 @@ bool DriveOnScene(engine::Engine& engine, const std::string& spawn, const DriveS
                   std::string& error, const std::function<void(int step, int steps)>& beforeStep = {});
 std::string ReportJson(const DriveReport& report);
 // The whole run of --drive: exit code 0 (also when a stop signal ended it: the caller turns that
-// into 128 + the signal), 1 (the scene cannot be driven) or 2 (bad script, spawn or report file).
+// into 128 + the signal), 1 (the scene cannot be driven, or the game quit mid-ride) or 2 (bad
+// script, spawn or report file).
 // With --screenshot the last step is also drawn to that PNG.
 int RunDrive(engine::Engine& engine, const CliOptions& options);
 

@@ -116,10 +116,15 @@ void Display::CheckFullscreenHappened() {
     if (SDL_GetTicks64() - fullscreenAskedAt_ < kFullscreenGraceMs) return;
     fullscreenAskedAt_ = 0;
     if (Screen::width() != sizeBeforeFullscreen_[0] || Screen::height() != sizeBeforeFullscreen_[1]) return;
-    // The window kept its size: no window manager took the request (a bare X server). Make the
-    // window cover its display ourselves, without borders.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    int points = 0, pixels = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    SDL_GetWindowSizeInPixels(window_, &pixels, &unused);
+    const float density = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+    if (Screen::width() == static_cast<int>(static_cast<float>(bounds.w) * density)) return;  // covers it already
+    // The window kept its size: no window manager took the request (a bare X server). Make the
+    // window cover its display ourselves, without borders.
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
