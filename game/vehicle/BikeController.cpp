@@ -82,9 +82,12 @@ constexpr float kMaxPivotLean = 60.0f;  // degrees of lean beyond which the bike
 bool BikeController::RollPivot(Vector3& pivot) const {
     // The tyres are round: a leaning bike rolls about the line through its wheel centres, which
     // stay level over their contact points.
+    // The hubs where the wheels are now: the last ground hits may be a teleport behind.
     auto centre = [](const Wheel* w) {
-        const engine::WheelHit& hit = w->GetHit();
-        return hit.point + hit.normal * w->Radius();
+        Vector3 hub;
+        Quaternion rotation;
+        w->WheelCollider()->GetWorldPose(hub, rotation);
+        return hub;
     };
     Wheel* front = FrontWheel();
     Wheel* rear = RearWheel();

@@ -45,6 +45,29 @@ TEST_F(BikeTest, StandsUprightAtRest) {
     EXPECT_EQ(bike->CurrentGear(), 0);
 }
 
+// A bike put somewhere else mid-ride (a respawn, a lap wrap) rides on: the roll about its wheels
+// takes the wheels where they are, not where they last touched ground.
+TEST_F(BikeTest, TeleportedMidRideItRidesOn) {
+    Floor();
+    game::BikeController* bike = SpawnBike(Vector3(0, 0.02f, -150));
+    driver->controls.throttle = 0.6f;
+    Frames(150);
+    driver->controls.steer = 0.4f;  // rolling into a lean when it is moved
+    Frames(8);
+    const float speed = bike->CurrentSpeed();
+    ASSERT_GT(speed, 10.0f);
+    const Vector3 there = bike->RB()->position() + Vector3(40, 0, -100);
+    bike->transform().setPosition(there);
+    bike->RB()->setPosition(there);
+    float fastest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        fastest = std::max(fastest, bike->CurrentSpeed());
+    }
+    EXPECT_LT(fastest, speed + 2.0f);
+    EXPECT_LT(bike->transform().position().y, 0.2f);
+}
+
 TEST_F(BikeTest, InTheAirSteeringLeansTheBike) {
     game::BikeController* bike = Airborne(Quaternion::identity, Vector3(0, 0, 10));
     driver->controls.steer = 1;
