@@ -82,12 +82,15 @@ constexpr float kMaxPivotLean = 60.0f;  // degrees of lean beyond which the bike
 bool BikeController::RollPivot(Vector3& pivot) const {
     // The tyres are round: a leaning bike rolls about the line through its wheel centres, which
     // stay level over their contact points.
-    // The hubs where the wheels are now: the last ground hits may be a teleport behind.
+    // The ball centre of the last ground hit; but where the wheel is now if the vehicle has
+    // since been moved (a respawn, a teleport), far from that hit.
     auto centre = [](const Wheel* w) {
+        const engine::WheelHit& hit = w->GetHit();
+        const Vector3 atHit = hit.point + hit.normal * w->Radius();
         Vector3 hub;
         Quaternion rotation;
         w->WheelCollider()->GetWorldPose(hub, rotation);
-        return hub;
+        return (hub - atHit).sqrMagnitude() > 9.0f ? hub : atHit;  // 3 m: more than a step of travel
     };
     Wheel* front = FrontWheel();
     Wheel* rear = RearWheel();
