@@ -21,6 +21,9 @@ constexpr float kHoldSpeed = 0.5f;       // m/s below which the standstill const
 constexpr float kAnchorSpeed = 0.05f;    // m/s below which a held wheel anchors to the ground
 constexpr float kAnchorSlip = 0.05f;     // m: an anchor further than this has slipped
 constexpr float kAnchorGain = 0.2f;      // fraction of the anchor error removed per step
+// Tyre sub-steps per settling time of the slips (1 / their settling rate), at most the
+// configured count. The stiff part of the step is implicit, so two are enough.
+constexpr float kSubstepsPerSettle = 2.0f;
 
 // atan within 0.0015 rad, without the library call (the sub-step loop is hot).
 inline float FastAtan(float x) {
@@ -258,10 +261,12 @@ namespace {
 // A friction curve with its divisions done once per step.
 struct FastCurve {
     float exS, invExS, exV, asS, invSpan, dV, asV;
+    float slope0;  // the curve's slope at zero slip
     explicit FastCurve(const WheelFrictionCurve& c) {
         exS = std::max(1e-4f, c.extremumSlip);
         invExS = 1.0f / exS;
         exV = c.extremumValue;
+        slope0 = std::fabs(2.0f * exV * invExS);
         asS = std::max(exS + 1e-4f, c.asymptoteSlip);
         invSpan = 1.0f / (asS - exS);
         dV = c.asymptoteValue - c.extremumValue;
@@ -278,6 +283,21 @@ struct FastCurve {
         }
         return asV;
     }
+    // The value and, where it rises (up to the extremum), its slope; 0 slope where it falls or
+    // is flat, so the step there stays as explicit as the sliding it describes.
+    float ValueAndSlope(float s, float& slope) const {
+        if (s < exS) {
+            const float t = s * invExS;
+            slope = 2.0f * exV * invExS * (1.0f - t);
+            return exV * t * (2.0f - t);
+        }
+        slope = 0.0f;
+        if (s < asS) {
+            const float t = (s - exS) * invSpan;
+            return exV + dV * t * t * (3.0f - 2.0f * t);
+        }
+        return asV;
+    }
 };
 
 }  // namespace
@@ -286,8 +306,6 @@ struct FastCurve {
 // ellipse caps the force. The slip denominators use the step's starting speed (the speed
 // changes little within one step).
 void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& fx, float& fy) {
-    const int steps = std::fabs(vx) < speedThreshold_ ? stepsBelow_ : stepsAbove_;
-    const float h = dt / static_cast<float>(steps);
     const float r = std::max(0.01f, radius_);
     const float invI = 1.0f / std::max(1e-3f, 0.5f * mass_ * r * r);
     const float invMX = 1.0f / massX_, invMY = 1.0f / massY_;
@@ -295,12 +313,21 @@ void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& f
     const FastCurve curveX(forwardFriction_), curveY(sidewaysFriction_);
     const float peakX = load * forwardFriction_.stiffness;
     const float peakY = load * sidewaysFriction_.stiffness;
+    const float invDenX = 1.0f / std::max(std::fabs(vx), kMinSlipSpeed);
+    const float invDenY = 1.0f / (std::fabs(vx) + kSideSlipSpeed);
+    // Sub-steps: the configured count is the most a step takes. The slips settle at a rate set
+    // by the curves' slope at zero slip over the mass they move; sub-steps shorter than a
+    // fraction of that settling time change nothing, so a step takes only as many as it needs.
+    const int most = std::fabs(vx) < speedThreshold_ ? stepsBelow_ : stepsAbove_;
+    const float rateX = peakX * curveX.slope0 * invDenX / slipMass;
+    const float rateY = peakY * curveY.slope0 * invDenY * invMY;
+    const int needed = static_cast<int>(std::ceil(dt * std::max(rateX, rateY) * kSubstepsPerSettle));
+    const int steps = std::clamp(needed, 1, most);
+    const float h = dt / static_cast<float>(steps);
     const float ellipseX = std::max(1e-6f, peakX * std::max(forwardFriction_.extremumValue, forwardFriction_.asymptoteValue));
     const float ellipseY = std::max(1e-6f, peakY * std::max(sidewaysFriction_.extremumValue, sidewaysFriction_.asymptoteValue));
     const float invEllipseX = 1.0f / ellipseX, invEllipseY = 1.0f / ellipseY;
     const float slipLimitX = slipMass / h, slipLimitY = massY_ / h;
-    const float invDenX = 1.0f / std::max(std::fabs(vx), kMinSlipSpeed);
-    const float invDenY = 1.0f / (std::fabs(vx) + kSideSlipSpeed);
     const float motorStep = motorTorque_ * invI * h;
     const float brakeStep = brakeTorque_ * invI * h;
     const float dampStep = wheelDampingRate_ * invI * h;
@@ -308,12 +335,23 @@ void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& f
     const float hX = invMX * h, hY = invMY * h;
     float w = omega_;
     float sumX = 0.0f, sumY = 0.0f, kappa = 0.0f, alpha = 0.0f;
+    const float motorSlip = motorTorque_ * invI * r * h;  // m/s of slip the motor adds per sub-step
+    const float hOverSlipMass = h / slipMass, hOverMY = h * invMY;
     for (int i = 0; i < steps; ++i) {
         const float u = w * r - vx;
         kappa = u * invDenX;
-        alpha = FastAtan(vy * invDenY);
-        float Fx = std::copysign(curveX(std::fabs(kappa)) * peakX, kappa);
-        float Fy = -std::copysign(curveY(std::fabs(alpha)) * peakY, alpha);
+        const float ay = vy * invDenY;
+        alpha = FastAtan(ay);
+        // Each force is taken where its own slip will be at the end of the sub-step (linearised
+        // on the rising part of its curve): the stiff slip settles without overshoot however
+        // long the sub-step.
+        float slopeX = 0.0f, slopeY = 0.0f;
+        float Fx = std::copysign(curveX.ValueAndSlope(std::fabs(kappa), slopeX) * peakX, kappa);
+        float Fy = -std::copysign(curveY.ValueAndSlope(std::fabs(alpha), slopeY) * peakY, alpha);
+        const float kx = slopeX * peakX * invDenX;                       // N per m/s of slip
+        const float ky = slopeY * peakY * invDenY / (1.0f + ay * ay);    // N per m/s sideways
+        Fx = (Fx + kx * motorSlip) / (1.0f + kx * hOverSlipMass);
+        Fy = Fy / (1.0f + ky * hOverMY);
         const float ex = Fx * invEllipseX, ey = Fy * invEllipseY;
         const float q = ex * ex + ey * ey;
         if (q > 1.0f) {

@@ -12,10 +12,15 @@
 //      target compression)) + damper x compression rate, never below 0; its impulse pushes the
 //      body along the contact normal at the force application point. The rate is the strut's
 //      change since the last step (on touching down, the speed toward the ground plane).
-//   4. Tyre, in N sub-steps of dt / N (N by forward speed against the speed threshold), all on
-//      this step's contact plane, from the velocity of the hub (the body turning about the axle
-//      turns the wheel, it does not drag the tyre): forward slip = (spin x radius - forward speed) / max(|forward
-//      speed|, 2 m/s); sideways slip = atan(side speed / (|forward speed| + 1 m/s)); each force =
+//   4. Tyre, in N sub-steps of dt / N, all on this step's contact plane. The configured count
+//      (by forward speed against the speed threshold) is the most; a step takes
+//      ceil(dt x settling rate x 2), where the settling rate of each slip is its curve's slope at
+//      zero slip x stiffness x load over slip speed and the mass it moves, so a slow-settling
+//      tyre takes few. Each force is taken where its slip will be at the end of the sub-step,
+//      linearised on the rising part of its curve (an implicit step: no overshoot however long
+//      the sub-step); on the falling part it stays explicit. The tyre acts from the velocity of
+//      the hub (the body turning about the axle turns the wheel, it does not drag the tyre):
+//      forward slip = (spin x radius - forward speed) / max(|forward speed|, 2 m/s); sideways slip = atan(side speed / (|forward speed| + 1 m/s)); each force =
 //      curve(|slip|) x stiffness x load, opposing the slip; the pair is capped by the friction
 //      ellipse and by what would reverse the slip within the sub-step; the wheel spin integrates
 //      motor torque minus tyre torque, then brake torque and damping pull it toward zero; the

@@ -190,6 +190,56 @@ TEST_F(Wheels, SteeringTurnsTheCarAndSideSlipGrowsWithTheSteerAngle) {
     }
 }
 
+// The tyre's few, implicit sub-steps ride like a finely stepped world: a steered, driven car,
+// then braked hard, at the game's step and at a tenth of it (where every sub-step is short).
+TEST_F(Wheels, TheTyreRidesAtTheGameStepAsAtATenthOfIt) {
+    struct Ride {
+        float yawRate = 0, speedAfterDrive = 0, speedAfterBrake = 0;
+        int slipSignChanges = 0;
+    };
+    auto ride = [&](float dt) {
+        TearDown();
+        SetUp();
+        Time::setFixedDeltaTime(dt);
+        auto run = [&](float s) { Frames(static_cast<int>(s / dt + 0.5f)); };
+        Floor();
+        TestCar car = Car(Vector3(0, 0.72f, 0));
+        run(0.5f);
+        car.body->setVelocity(Vector3(0, 0, 15.0f));
+        run(0.5f);
+        car.Motor(0.0f, 300.0f);
+        car.Steer(6.0f);
+        Ride r;
+        float lastSlip = 0.0f;
+        auto* hook = car.root->AddComponent<StepHook>();
+        hook->onStep = [&] {
+            WheelHit hit;
+            if (!car.wheels[0]->GetGroundHit(hit)) return;
+            if (hit.sidewaysSlip * lastSlip < 0.0f) ++r.slipSignChanges;
+            lastSlip = hit.sidewaysSlip;
+        };
+        run(2.0f);
+        r.yawRate = car.body->angularVelocity().y;
+        r.speedAfterDrive = car.body->velocity().magnitude();
+        hook->onStep = nullptr;
+        car.Motor(0.0f, 0.0f);
+        car.Steer(0.0f);
+        car.Brake(1500.0f);
+        run(1.0f);
+        r.speedAfterBrake = car.body->velocity().magnitude();
+        Time::setFixedDeltaTime(0.02f);
+        return r;
+    };
+    const Ride fine = ride(0.002f);
+    EXPECT_GT(fine.yawRate, 0.2f);
+    EXPECT_LT(fine.speedAfterBrake, fine.speedAfterDrive - 3.0f);
+    const Ride game = ride(0.02f);
+    EXPECT_NEAR(game.yawRate, fine.yawRate, 0.02f * fine.yawRate);
+    EXPECT_NEAR(game.speedAfterDrive, fine.speedAfterDrive, 0.25f);
+    EXPECT_NEAR(game.speedAfterBrake, fine.speedAfterBrake, 0.3f);
+    EXPECT_EQ(game.slipSignChanges, 0);  // the stiff tyre settles, it does not chatter
+}
+
 TEST_F(Wheels, StiffnessZeroRemovesAllGrip) {
     Floor();
     TestCar car = Car(Vector3(0, 0.72f, 0));
