@@ -7,11 +7,37 @@
 
 namespace engine {
 
+// A dirty transform's descendants are all dirty too (cleaning one cleans its ancestors first),
+// so the marking stops where it finds one: a pose written again before anyone read it costs
+// nothing below it.
 void Transform::MarkDirty() {
-    ++version_;
-    hasChanged_ = true;
+    ++ownVersion_;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkWorldDirty();
+}
+
+unsigned Transform::version() const {
+    uint64_t v = ownVersion_;
+    for (const Transform* p = parent_; p; p = p->parent_) v += p->ownVersion_;
+    return static_cast<unsigned>(v);
+}
+
+unsigned Transform::VersionBelow(const Transform& ancestor) const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t && t != &ancestor; t = t->parent_) v += t->ownVersion_;
+    return static_cast<unsigned>(v);
+}
+
+bool Transform::hasChanged() const { return changed_ || version() != changeSeen_; }
+
+void Transform::setHasChanged(bool v) {
+    changed_ = v;
+    changeSeen_ = version();
 }
 
 void Transform::UpdateWorld() const {
@@ -221,8 +247,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
+    const uint64_t before = version();
     DetachFromParent();
     parent_ = parent;
+    // The version sums the own changes up the chain: under a new parent it must still move on.
+    const uint64_t after = version();
+    if (after <= before) ownVersion_ += before - after + 1;
     GameObject& go = gameObject();
     if (parent) {
         parent->children_.push_back(this);

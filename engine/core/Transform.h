@@ -1,6 +1,7 @@
 #pragma once
 // Transform: position, rotation and scale of a scene object, relative to its parent. World
 // values are cached and refreshed lazily when the object or an ancestor moves.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,15 +81,20 @@ public:
     void DetachChildren();
 
     // Set whenever this transform or an ancestor changes; whoever reads it clears it.
-    bool hasChanged() const { return hasChanged_; }
-    void setHasChanged(bool v) { hasChanged_ = v; }
-    // Bumped on every change of this transform or an ancestor (cheap change detection).
-    unsigned version() const { return version_; }
+    bool hasChanged() const;
+    void setHasChanged(bool v);
+    // Moves on with every change of this transform or an ancestor (cheap change detection): the
+    // sum of the own change counts up the chain, so a change costs nothing below it.
+    unsigned version() const;
+    // The same up to, not including, `ancestor`: moves on only when this transform moves within
+    // it. `ancestor` must be an ancestor (or itself: then 0).
+    unsigned VersionBelow(const Transform& ancestor) const;
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void MarkWorldDirty();
     void UpdateWorld() const;
     void DetachFromParent();
 
@@ -102,8 +108,10 @@ private:
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 localToWorld_;
-    bool hasChanged_ = true;
-    unsigned version_ = 0;
+    uint64_t ownVersion_ = 1;   // changes of this transform itself
+    bool changed_ = true;       // hasChanged, set by hand or since
+    unsigned changeSeen_ = 0;   // the version when it was last set
+
 };
 
 }  // namespace engine

@@ -79,6 +79,7 @@ private:
     Transform* parentSeen_ = nullptr;           // parent at the last rebuild (reparent detection)
     Vector3 relPosition_;                       // pose in its body's frame at the last sync
     Quaternion relRotation_;
+    unsigned relVersion_ = 0;                   // its transform's version below the body then
 };
 
 class BoxCollider : public Collider {

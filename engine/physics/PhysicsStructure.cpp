@@ -195,6 +195,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         m->childIndex_ = static_cast<int>(actor.children.size());
         m->relPosition_ = rel;
         m->relRotation_ = relRot;
+        m->relVersion_ = m->transform().VersionBelow(bt);
         actor.children.push_back(m);
         locals.push_back(bt::Pose(rel, relRot));
         actor.shapes.push_back(std::move(bundle));

@@ -320,16 +320,25 @@ PhysicsActor* PhysicsWorld::BodyActor(const Rigidbody& body) const { return body
 // --- the step ------------------------------------------------------------------------------------
 
 // Colliders below a body that game code moved within it (a dented or loosened part): their
-// compound children follow, without a rebuild.
+// compound children follow, without a rebuild. Only those whose transforms changed below the
+// body are looked at.
 void PhysicsWorld::FollowMovedParts(Rigidbody& body) {
     PhysicsActor& a = *body.actor_;
     if (!a.compound) return;
     const Transform& bt = body.transform();
-    bool moved = false;
-    const Quaternion invRot = Quaternion::Inverse(bt.rotation());
-    const Vector3 bodyPos = bt.position();
+    bool moved = false, havePose = false;
+    Quaternion invRot;
+    Vector3 bodyPos;
     for (Collider* c : a.children) {
         if (&c->gameObject() == &body.gameObject() || c->childIndex_ < 0) continue;
+        const unsigned version = c->transform().VersionBelow(bt);
+        if (version == c->relVersion_) continue;
+        c->relVersion_ = version;
+        if (!havePose) {
+            invRot = Quaternion::Inverse(bt.rotation());
+            bodyPos = bt.position();
+            havePose = true;
+        }
         const btTransform world = ColliderPose(*c);
         const Vector3 rel = invRot * (bt::FromBt(world.getOrigin()) - bodyPos);
         const Quaternion relRot = invRot * bt::FromBt(world.getRotation());

@@ -113,4 +113,55 @@ TEST_F(Scenes, TransformHierarchyKeepsWorldPoseWhenAskedTo) {
     EXPECT_EQ(parent->transform().Find("C"), nullptr);
 }
 
+// A three-level chain written several times between reads: every read sees the last write of
+// every level, and the versions tell which transforms moved, and which moved within which.
+TEST_F(Scenes, TransformsReportEveryChangeAndReadTheLatestPose) {
+    Transform& a = GameObject::Create("A")->transform();
+    Transform& b = GameObject::Create("B")->transform();
+    Transform& c = GameObject::Create("C")->transform();
+    b.SetParent(&a, false);
+    c.SetParent(&b, false);
+    b.setLocalPosition(Vector3(0, 1, 0));
+    c.setLocalPosition(Vector3(0, 0, 1));
+    EXPECT_LT(Vector3::Distance(c.position(), Vector3(0, 1, 1)), 1e-5f);
+
+    unsigned va = a.version(), vb = b.version(), vc = c.version(), cInB = c.VersionBelow(b), cInA = c.VersionBelow(a);
+    EXPECT_EQ(c.VersionBelow(c), 0u);
+    // The root twice, unread in between; then the middle.
+    a.setPosition(Vector3(5, 0, 0));
+    a.setRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_NE(a.version(), va);
+    EXPECT_NE(c.version(), vc);
+    EXPECT_EQ(c.VersionBelow(a), cInA);  // moved with A, not within it
+    EXPECT_LT(Vector3::Distance(c.position(), Vector3(6, 1, 0)), 1e-5f);
+    va = a.version();
+    vc = c.version();
+    b.setLocalPosition(Vector3(0, 2, 0));
+    b.setLocalRotation(Quaternion::Euler(0, -90, 0));
+    EXPECT_EQ(a.version(), va);
+    EXPECT_NE(b.version(), vb);
+    EXPECT_NE(c.VersionBelow(a), cInA);
+    EXPECT_EQ(c.VersionBelow(b), cInB);
+    EXPECT_LT(Vector3::Distance(c.position(), Vector3(5, 2, 1)), 1e-5f);
+    EXPECT_LT(Vector3::Distance(b.position(), Vector3(5, 2, 0)), 1e-5f);
+
+    // A move to a parent with fewer changes behind it still moves the version on.
+    Transform& fresh = GameObject::Create("Fresh")->transform();
+    vc = c.version();
+    c.SetParent(&fresh, true);
+    EXPECT_NE(c.version(), vc);
+    EXPECT_LT(Vector3::Distance(c.position(), Vector3(5, 2, 1)), 1e-5f);
+    vc = c.version();
+    c.SetParent(&b, true);
+    EXPECT_NE(c.version(), vc);
+
+    // hasChanged: set by any change up the chain, cleared by whoever reads it.
+    c.setHasChanged(false);
+    EXPECT_FALSE(c.hasChanged());
+    a.setPosition(Vector3(0, 0, 0));
+    EXPECT_TRUE(c.hasChanged());
+    c.setHasChanged(false);
+    EXPECT_FALSE(c.hasChanged());
+}
+
 }  // namespace
