@@ -9,6 +9,7 @@ import math
 import os
 
 import vehicle_effects
+from make_carpark_content import with_vehicle_camera
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -210,14 +211,14 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
 write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
 
 # --- the player's rig -------------------------------------------------------------------------
-write("templates/PlayerController.json", {
+write("templates/PlayerController.json", with_vehicle_camera({
     "name": "PlayerController",
     "components": [{"type": "PlayerController", "InitializeObjects": ["./Input"], "NeedAddAudiolistinerToCar": True}],
     "children": [
         # The input-manager bindings read the keyboard (arrows or WASD, keypad 8 and 2 to lean)
         # and a game controller (left stick, triggers, buttons) alike.
         {"name": "Input", "components": [{"type": "CarControllerInput", "UseBindingsFromInputManager": True}]}],
-})
+}))
 
 # --- the ground registry ----------------------------------------------------------------------
 GROUNDS = [

@@ -1,9 +1,10 @@
 #pragma once
 // What a vehicle needs of the parts built on top of it: its sound set-up (effects), its damage
-// controller (repair and denting), its lamps and a trailer. The vehicle owns these interfaces and
-// the later parts implement them on components of the vehicle, so the vehicle never names them.
+// controller (repair and denting), its lamps and the player's vehicle camera. The vehicle owns
+// these interfaces and the later parts implement them, so the vehicle never names them.
 // A driver (ICarControl) says whether it keeps its car when the player's input is bound to it.
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/vehicle/TurnsStates.h"
 
@@ -35,11 +36,12 @@ public:
     virtual void TurnsEnable(TurnsStates state) = 0;
 };
 
-// A trailer that a car can hitch (car set) and unhitch (null).
-class ITrailer {
+// The player's vehicle camera, which sits above the vehicle: the on-foot character hands its
+// camera to the joint the vehicle camera holds its camera under.
+class IVehicleCamera {
 public:
-    virtual ~ITrailer() = default;
-    virtual void ConnectVehicle(CarController* car) = 0;
+    virtual ~IVehicleCamera() = default;
+    virtual engine::Transform* CameraParent() const = 0;
 };
 
 // The first component of `go` that implements I, or null.

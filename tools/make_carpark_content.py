@@ -1,0 +1,615 @@
+#!/usr/bin/env python3
+"""Writes the pickup car, its trailer, the character on foot, the main-camera template and the
+CarPark scene; and gives the player's rig its vehicle camera.
+
+make_vehicle_content.py passes the player's rig through with_vehicle_camera(); importing this
+module does no work. The numbers live here with their
+reasons; run it after changing a value: python3 tools/make_carpark_content.py
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def write(rel, obj):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(json.dumps(obj, indent=1) + "\n")
+
+
+def mat(name, color, **extra):
+    m = {"shader": "Standard", "name": name, "color": color}
+    m.update(extra)
+    return m
+
+
+def part(name, mesh, materials, position=None, rotation=None, shadows=True, children=None, extra=None):
+    o = {"name": name, "components": [
+        {"type": "MeshFilter", "mesh": mesh},
+        {"type": "MeshRenderer", "materials": materials, **({} if shadows else {"shadowCastingMode": "Off"})}]}
+    if position:
+        o["position"] = position
+    if rotation:
+        o["rotation"] = rotation
+    if children:
+        o["children"] = children
+    if extra:
+        o["components"] += extra
+    return o
+
+
+def box(size):
+    return {"generator": "box", "size": size}
+
+
+def loft(sections, sides=12, roundness=3.5):
+    return {"generator": "loft", "sides": sides, "roundness": roundness, "sections": sections}
+
+
+# --- the vehicle camera ------------------------------------------------------------------------
+# The rig's joints: the controller's object sits at the vehicle's centre turned with it, then yaw,
+# pitch, and the camera's pose. Markers under the pitch joint give each third-person preset its
+# pose for a 5 m vehicle (min) and a 40 m one (max); the camera rides at the pose itself (no
+# extra offset), so the obstacle ray reaches the camera.
+def _marker(name, position, pitch):
+    return {"name": name, "position": position, "rotation": [pitch, 0, 0]}
+
+
+CAMERA_PRESETS = [
+    # Close behind and a little above, leaning with acceleration, kept in front of walls.
+    {"PresetName": "Chase", "CheckObstacles": True, "EnableRotation": True, "EnableGForceOffset": True,
+     "AccelerationGForceMultiplier": 6, "BrakeGForceMultiplier": 3, "GForceLerp": 0.05,
+     "MinCameraLocalPosition": "./Yaw/Pitch/ChaseMin", "MaxCameraLocalPosition": "./Yaw/Pitch/ChaseMax",
+     "VelocityMultiplier": 2, "StandardFOV": 60, "BoostFOV": 72, "SpeedFOVOffset": 25},
+    # Further back and higher: the whole rig and its trailer in view.
+    {"PresetName": "Far", "CheckObstacles": True, "EnableRotation": True,
+     "MinCameraLocalPosition": "./Yaw/Pitch/FarMin", "MaxCameraLocalPosition": "./Yaw/Pitch/FarMax",
+     "StandardFOV": 55, "BoostFOV": 65, "SpeedFOVOffset": 20},
+    # The driver's eyes; looking back stops at 170 degrees with the head leaning out.
+    {"PresetName": "Driver", "IsFirstPerson": True, "EnableRotation": True, "EnableShake": False,
+     "StandardFOV": 68, "BoostFOV": 78, "SpeedFOVOffset": 15},
+    # High above and world-aligned (north up): the yard from above, for manoeuvring with a trailer.
+    {"PresetName": "Overview", "EnableRotation": False, "EnableShake": False,
+     "MinCameraLocalPosition": "./Yaw/Pitch/OverviewMin", "MaxCameraLocalPosition": "./Yaw/Pitch/OverviewMax",
+     "StandardFOV": 50, "BoostFOV": 50, "SpeedFOVOffset": 0},
+]
+
+
+def vehicle_camera():
+    return {"name": "VehicleCamera", "components": [{
+        "type": "CameraController", "UserControl": "../Input", "CameraPresets": CAMERA_PRESETS,
+        "HorizontalRotation": "./Yaw", "VerticalRotation": "./Yaw/Pitch",
+        "CameraParentTransform": "./Yaw/Pitch/CameraParent",
+        "localPositionOffset": [0, 0, 0], "localRotationOffset": [0, 0, 0],
+        # The vehicles themselves (with a body) never block; decks, ground, walls and props do.
+        "ObstacleMask": ["Default", "Track", "Props"], "DistanceToObstacle": 0.2,
+        "ChangeCameraSpeed": 4, "DellayAfterMouseMove": 4}],
+        "children": [{"name": "Yaw", "children": [{"name": "Pitch", "children": [
+            {"name": "CameraParent"},
+            _marker("ChaseMin", [0, 1.5, -5.6], 11), _marker("ChaseMax", [0, 7, -26], 13),
+            _marker("FarMin", [0, 2.8, -9.5], 15), _marker("FarMax", [0, 10, -34], 17),
+            _marker("OverviewMin", [0, 17, -11], 55), _marker("OverviewMax", [0, 40, -26], 55),
+        ]}]}]}
+
+
+def with_vehicle_camera(rig):
+    """Adds the vehicle camera to a player rig, bound after its other parts; returns the rig."""
+    rig["components"][0]["InitializeObjects"].append("./VehicleCamera")
+    rig.setdefault("children", []).append(vehicle_camera())
+    return rig
+
+
+MAIN_CAMERA = {"name": "Main Camera", "tag": "MainCamera", "components": [
+    {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 900}]}
+
+
+# --- the pickup ------------------------------------------------------------------------------
+# A 4.9 m pickup with a 3 m wheelbase on 0.38 m wheels, 1600 kg, rear-wheel drive. Wheel objects
+# sit at the axles; each collider's centre (full compression) is 0.12 m above, and half the
+# 0.24 m travel is used at rest, so the root stands on the ground.
+CAR_R = 0.38
+CAR_TRAVEL = 0.24
+CAR_FRONT_Z, CAR_REAR_Z, CAR_TRACK = 1.5, -1.45, 0.8
+CAR_MASS = 1600
+CAR_HITCH = [0, 0.62, -2.78]
+
+CAR_ENGINE = {
+    # 280 N m over two rear wheels: 13.3:1 in first gives about 4.9 kN, 0.3 g, brisk but
+    # within the tyres' grip on asphalt.
+    "MaxMotorTorque": 280,
+    "MotorTorqueFromRpmCurve": [[0.8, 0.65], [2, 0.9], [3.5, 1.0], [5, 0.93], [6, 0.78]],
+    "MaxRPM": 6000, "MinRPM": 800,
+    "RPMEngineToRPMWheelsFast": 12, "RPMEngineToRPMWheelsSlow": 4,
+    # A yard truck: full torque to 18 m/s, none at 36 m/s (130 km/h).
+    "SpeedLimit": 36,
+    "CutOffRPM": 5800, "TargetCutOffRPM": 5400, "CutOffTime": 0.12,
+    "EnableTurbo": True, "TurboIncreaseSpeed": 2, "TurboDecreaseSpeed": 8, "TurboAdditionalTorque": 0.15,
+    "EnableBoost": False, "BoostAmount": 0, "BoostAdditionalPower": 0,
+    "ProbabilityBackfire": 0.05,
+    "RPMToNextGear": 5200, "RPMToPrevGearDiff": 700,
+}
+
+CAR_GEARBOX = {
+    # Four gears, 12.2 down to 3.7 overall; reverse 12.6 for backing up to a trailer slowly.
+    "ChangeUpGearTime": 0.35, "ChangeDownGearTime": 0.25, "AutomaticGearBox": True,
+    "GearsRatio": [3.3, 2.0, 1.4, 1.0], "MainRatio": 3.7,
+    "HasRGear": True, "ReversGearRatio": 3.4,
+}
+
+CAR_STEER = {
+    "MaxSteerAngle": 36, "EnableSteerLimit": True,
+    # Full lock when parking, a quarter of it at highway speed.
+    "SteerLimitCurve": [[0, 1], [6, 0.8], [15, 0.45], [30, 0.25]],
+    "SteerChangeSpeedToVelocity": [[0, 110], [30, 180]],
+    "SteerChangeSpeedFromVelocity": [[0, 60], [30, 100]],
+    "MaxVelocityAngleForHelp": 120, "MinSpeedForHelp": 2,
+    # A car slides rarely; when it does, the wheels turn into the slide by half its angle.
+    "HelpDriftIntensity": 0.5,
+    "HandBrakeAngularHelpCurve": [[-4, -2], [0, 0], [4, 2]],
+    "DriftResistanceCurve": [[-4, -1], [0, 0], [4, 1]],
+    "MaxSpeedForMaxAngularHelp": 20, "DriftLimitAngle": 45,
+    "ABS": 1, "TCS": 1,
+}
+
+CAR_FORWARD_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.25, "asymptoteSlip": 0.9, "asymptoteValue": 0.9, "stiffness": 1}
+CAR_SIDEWAYS_FRICTION = {"extremumSlip": 0.25, "extremumValue": 1.15, "asymptoteSlip": 0.7, "asymptoteValue": 0.85, "stiffness": 1}
+
+PAINT = mat("PickupPaint", "#2F7FD8", glossiness=0.75)
+PAINT_DARK = mat("PickupTrim", "#20242C", glossiness=0.35)
+CHROME = mat("PickupChrome", "#C3C9D1", metallic=0.9, glossiness=0.85)
+TYRE = mat("PickupTyre", "#25262B", glossiness=0.15)
+GLASS = {"shader": "Standard (Transparent)", "name": "PickupGlass", "color": [0.16, 0.2, 0.26, 0.7], "glossiness": 0.95}
+
+
+def wheel_collider(radius, travel, spring, damper, mass):
+    return {"type": "WheelCollider", "radius": radius, "mass": mass, "wheelDampingRate": 0.4,
+            "suspensionDistance": travel, "forceAppPointDistance": 0.15, "center": [0, travel / 2, 0],
+            "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5},
+            "forwardFriction": CAR_FORWARD_FRICTION, "sidewaysFriction": CAR_SIDEWAYS_FRICTION}
+
+
+def wheel_mesh(radius, width):
+    return {"generator": "wheel", "radius": radius, "width": width, "lugs": 32, "spokes": 6}
+
+
+def car_wheel(name, x, z, front):
+    # Each wheel carries a quarter of the car: 400 kg at 1.6 Hz (k = w^2 m), damped at 0.8.
+    return {"name": name, "position": [x, CAR_R, z], "layer": "Vehicle", "components": [
+        wheel_collider(CAR_R, CAR_TRAVEL, 40000, 6400, 22),
+        {"type": "Wheel", "SteerPercent": 1 if front else 0, "DriveWheel": not front,
+         "MaxBrakeTorque": 2600 if front else 1600, "HandBrakeWheel": not front, "BrakeSpeed": 8,
+         "AntiRollBar": 1.5, "AntiRollWheel": "../" + name.replace("Left", "Right") if "Left" in name
+         else "../" + name.replace("Right", "Left"),
+         "MaxSuspensionWheelAngle": 3, "WheelView": "./View"}],
+        "children": [part("View", wheel_mesh(CAR_R, 0.26), [TYRE, CHROME])]}
+
+
+def lamp(name, kind, position, size, off_color, on_color, light=None):
+    """A lamp: its mesh shows the unlit glass until the lighting switches it on."""
+    o = part(name, box(size), [mat(name + "Glass", off_color, glossiness=0.9)], position, shadows=False)
+    o["lamp"] = {"kind": kind, "on": on_color}
+    if light:
+        o["children"] = [{"name": "Light", "active": False, "position": light["offset"], "components": [
+            {"type": "Light", "lightType": "Point", "color": light["color"], "intensity": light["intensity"],
+             "range": light["range"]}]}]
+    return o
+
+
+def car_lamps():
+    head = {"offset": [0, 0.1, 3.2], "color": "#FFF1D6", "intensity": 2.2, "range": 12}
+    brake = {"offset": [0, 0.1, -1.0], "color": "#FF2A1A", "intensity": 1.4, "range": 4}
+    rev = {"offset": [0.86, 0.2, -2.0], "color": "#F4F6FF", "intensity": 1.6, "range": 7}
+    lamps = []
+    for side, x in (("Left", -1), ("Right", 1)):
+        lamps += [
+            lamp("HeadLamp" + side, "Main", [x * 0.64, 0.86, 2.46], [0.34, 0.14, 0.04], "#C9CCD2", "#FFF6DA", head),
+            lamp("FrontTurn" + side, "Turn" + side, [x * 0.9, 0.86, 2.42], [0.12, 0.1, 0.04], "#B07A2A", "#FFA41C"),
+            lamp("TailLamp" + side, "Brake", [x * 0.84, 1.0, -2.47], [0.16, 0.24, 0.04], "#6A1C1C", "#FF2A1A",
+                 brake if x < 0 else None),
+            lamp("ReverseLamp" + side, "Reverse", [x * 0.84, 0.8, -2.47], [0.16, 0.08, 0.04], "#A7A9AE", "#F4F6FF",
+                 rev if x < 0 else None),
+            lamp("RearTurn" + side, "Turn" + side, [x * 0.84, 1.18, -2.47], [0.16, 0.08, 0.04], "#8A5A22", "#FFA41C"),
+        ]
+    return lamps
+
+
+def car_body():
+    return [
+        part("Lower", loft([[-2.47, 1.86, 0.5, 0.8], [-2.35, 1.9, 0.56, 0.79], [1.95, 1.9, 0.56, 0.79],
+                            [2.38, 1.84, 0.44, 0.75], [2.48, 1.7, 0.3, 0.71]], 12, 4.5), [PAINT]),
+        part("Cab", loft([[-0.42, 1.74, 0.72, 1.42], [0.86, 1.74, 0.72, 1.42], [1.32, 1.64, 0.46, 1.29]], 12, 4), [PAINT]),
+        part("Windscreen", box([1.56, 0.5, 0.02]), [GLASS], [0, 1.46, 1.1], [-48, 0, 0], shadows=False),
+        part("RearWindow", box([1.4, 0.38, 0.02]), [GLASS], [0, 1.5, -0.435], shadows=False),
+        part("SideWindowLeft", box([0.02, 0.4, 1.2]), [GLASS], [-0.875, 1.5, 0.35], shadows=False),
+        part("SideWindowRight", box([0.02, 0.4, 1.2]), [GLASS], [0.875, 1.5, 0.35], shadows=False),
+        part("BedLeft", box([0.08, 0.4, 1.98]), [PAINT], [-0.91, 1.26, -1.46]),
+        part("BedRight", box([0.08, 0.4, 1.98]), [PAINT], [0.91, 1.26, -1.46]),
+        part("Tailgate", box([1.82, 0.4, 0.08]), [PAINT], [0, 1.26, -2.42]),
+        part("BedFloor", box([1.74, 0.02, 1.94]), [PAINT_DARK], [0, 1.075, -1.46]),
+        part("BumperFront", box([1.94, 0.22, 0.2]), [PAINT_DARK], [0, 0.56, 2.5]),
+        part("BumperRear", box([1.94, 0.2, 0.18]), [PAINT_DARK], [0, 0.56, -2.5]),
+        part("Grille", box([1.0, 0.22, 0.02]), [PAINT_DARK], [0, 0.84, 2.47]),
+        part("MirrorLeft", box([0.2, 0.16, 0.08]), [PAINT_DARK], [-1.0, 1.44, 1.12]),
+        part("MirrorRight", box([0.2, 0.16, 0.08]), [PAINT_DARK], [1.0, 1.44, 1.12]),
+        part("Dashboard", box([1.6, 0.16, 0.4]), [PAINT_DARK], [0, 1.16, 1.02], shadows=False),
+        part("TowBar", box([0.12, 0.1, 0.32]), [PAINT_DARK], [0, 0.55, -2.66]),
+        part("TowBall", {"generator": "sphere", "radius": 0.05, "segments": 12, "rings": 8}, [CHROME], CAR_HITCH),
+        part("ArchFrontLeft", box([0.04, 0.5, 0.95]), [PAINT_DARK], [-0.96, 0.66, CAR_FRONT_Z], shadows=False),
+        part("ArchFrontRight", box([0.04, 0.5, 0.95]), [PAINT_DARK], [0.96, 0.66, CAR_FRONT_Z], shadows=False),
+        part("ArchRearLeft", box([0.04, 0.5, 0.95]), [PAINT_DARK], [-0.96, 0.66, CAR_REAR_Z], shadows=False),
+        part("ArchRearRight", box([0.04, 0.5, 0.95]), [PAINT_DARK], [0.96, 0.66, CAR_REAR_Z], shadows=False),
+    ]
+
+
+def car_template():
+    return {
+        "name": "CarPickup", "layer": "Vehicle",
+        "components": [
+            {"type": "Rigidbody", "mass": CAR_MASS, "drag": 0.02, "angularDrag": 0.6,
+             "collisionDetectionMode": "ContinuousDynamic"},
+            {"type": "CarController", "VehicleName": "Pickup",
+             "Wheels": ["./WheelFrontLeft", "./WheelFrontRight", "./WheelRearLeft", "./WheelRearRight"],
+             "COM": "./COM", "FirstPersonCameraPos": "./DriverEyes",
+             "TrailerConnectorMask": ["TrailerConnector"], "TrailerConnectorPosition": "./Hitch",
+             "SteerWheel": "./SteeringWheel", "SteerWheelMaxAngle": 400,
+             "StartEngineInAwake": False, "StartEngineDellay": 0.6,
+             "Engine": CAR_ENGINE, "Gearbox": CAR_GEARBOX, "Steer": CAR_STEER}],
+        "children": [
+            # Low and a little forward: the engine is in front, and a low centre keeps it on its wheels.
+            {"name": "COM", "position": [0, 0.55, 0.2]},
+            # The driver sits on the left; getting out puts the character on that side.
+            {"name": "DriverEyes", "position": [-0.4, 1.52, 0.3]},
+            {"name": "Hitch", "position": CAR_HITCH},
+            {"name": "Body", "layer": "Vehicle", "components": [
+                {"type": "BoxCollider", "center": [0, 0.8, 0], "size": [1.9, 0.56, 4.96]},
+                {"type": "BoxCollider", "center": [0, 1.42, 0.44], "size": [1.74, 0.72, 1.74]},
+                {"type": "BoxCollider", "center": [-0.91, 1.26, -1.46], "size": [0.08, 0.4, 1.98]},
+                {"type": "BoxCollider", "center": [0.91, 1.26, -1.46], "size": [0.08, 0.4, 1.98]},
+                {"type": "BoxCollider", "center": [0, 1.26, -2.42], "size": [1.82, 0.4, 0.08]}],
+             "children": car_body()},
+            # Reaches a trailer's coupling within about half a metre of the ball.
+            {"name": "HitchZone", "layer": "Vehicle", "position": CAR_HITCH, "components": [
+                {"type": "SphereCollider", "isTrigger": True, "radius": 0.5}]},
+            {"name": "SteeringWheel", "position": [-0.4, 1.26, 0.86], "rotation": [-62, 0, 0], "children": [
+                part("Rim", {"generator": "cylinder", "radius": 0.19, "height": 0.03, "segments": 18}, [PAINT_DARK],
+                     shadows=False)]},
+            {"name": "Lamps", "children": car_lamps()},
+            car_wheel("WheelFrontLeft", -CAR_TRACK, CAR_FRONT_Z, True),
+            car_wheel("WheelFrontRight", CAR_TRACK, CAR_FRONT_Z, True),
+            car_wheel("WheelRearLeft", -CAR_TRACK, CAR_REAR_Z, False),
+            car_wheel("WheelRearRight", CAR_TRACK, CAR_REAR_Z, False),
+        ],
+    }
+
+
+# --- the trailer ------------------------------------------------------------------------------
+# A 2.7 m box trailer on one axle, 350 kg, its centre of mass a little ahead of the axle so the
+# drawbar rests on the support leg (parked) or the car's ball (towed). The coupling stands at the
+# ball's height.
+TRAILER_R = 0.33
+TRAILER_TRAVEL = 0.2
+TRAILER_HITCH = [0, CAR_HITCH[1], 2.42]
+LEG_DOWN = [0, 0.31, 2.05]
+LEG_UP = [0, 0.62, 2.05]
+
+TRAILER_PAINT = mat("TrailerPaint", "#D9DCE1", glossiness=0.45)
+TRAILER_FRAME = mat("TrailerFrame", "#3A3F47", glossiness=0.35)
+
+
+def trailer_wheel(name, x):
+    # 175 kg a wheel at 1.8 Hz.
+    return {"name": name, "position": [x, TRAILER_R, 0], "layer": "Vehicle", "components": [
+        wheel_collider(TRAILER_R, TRAILER_TRAVEL, 22000, 2800, 14),
+        {"type": "Wheel", "MaxBrakeTorque": 900, "BrakeSpeed": 8, "WheelView": "./View"}],
+        "children": [part("View", wheel_mesh(TRAILER_R, 0.2), [TYRE, CHROME])]}
+
+
+def trailer_lamps():
+    brake = {"offset": [0, 0.1, -0.8], "color": "#FF2A1A", "intensity": 1.2, "range": 3.5}
+    lamps = []
+    for side, x in (("Left", -1), ("Right", 1)):
+        lamps += [
+            lamp("TailLamp" + side, "Brake", [x * 0.72, 0.62, -1.57], [0.2, 0.1, 0.04], "#6A1C1C", "#FF2A1A",
+                 brake if x < 0 else None),
+            lamp("Turn" + side, "Turn" + side, [x * 0.86, 0.62, -1.57], [0.08, 0.1, 0.04], "#8A5A22", "#FFA41C"),
+        ]
+    return lamps
+
+
+def trailer_template():
+    return {
+        "name": "CarTrailer", "layer": "Vehicle",
+        "components": [
+            {"type": "Rigidbody", "mass": 350, "drag": 0.02, "angularDrag": 0.4,
+             "collisionDetectionMode": "ContinuousDynamic"},
+            {"type": "TrailerController", "VehicleName": "Trailer",
+             "Wheels": ["./WheelLeft", "./WheelRight"], "COM": "./COM",
+             "TrailerConnectorPosition": "./Hitch", "TrailerSupportObject": "./SupportLeg",
+             "ConnectedSupportPosition": LEG_UP, "DisconnectedSupportPosition": LEG_DOWN,
+             "ConnectSpeed": 2}],
+        "children": [
+            {"name": "COM", "position": [0, 0.5, 0.2]},
+            {"name": "Hitch", "position": TRAILER_HITCH},
+            # What the car's hitch zone feels: a small ball at the coupling.
+            {"name": "Connector", "layer": "TrailerConnector", "position": TRAILER_HITCH, "components": [
+                {"type": "SphereCollider", "isTrigger": True, "radius": 0.15}]},
+            {"name": "Body", "layer": "Vehicle", "components": [
+                {"type": "BoxCollider", "center": [0, 0.62, -0.2], "size": [1.72, 0.14, 2.7]},
+                {"type": "BoxCollider", "center": [-0.84, 0.88, -0.2], "size": [0.05, 0.38, 2.7]},
+                {"type": "BoxCollider", "center": [0.84, 0.88, -0.2], "size": [0.05, 0.38, 2.7]},
+                {"type": "BoxCollider", "center": [0, 0.88, 1.13], "size": [1.72, 0.38, 0.05]},
+                {"type": "BoxCollider", "center": [0, 0.88, -1.53], "size": [1.72, 0.38, 0.05]},
+                {"type": "BoxCollider", "center": [0, 0.58, 1.8], "size": [0.12, 0.1, 1.3]}],
+             "children": [
+                 part("Floor", box([1.72, 0.14, 2.7]), [TRAILER_FRAME], [0, 0.62, -0.2]),
+                 part("SideLeft", box([0.05, 0.38, 2.7]), [TRAILER_PAINT], [-0.84, 0.88, -0.2]),
+                 part("SideRight", box([0.05, 0.38, 2.7]), [TRAILER_PAINT], [0.84, 0.88, -0.2]),
+                 part("Front", box([1.72, 0.38, 0.05]), [TRAILER_PAINT], [0, 0.88, 1.13]),
+                 part("Back", box([1.72, 0.38, 0.05]), [TRAILER_PAINT], [0, 0.88, -1.53]),
+                 part("Drawbar", box([0.12, 0.1, 1.3]), [TRAILER_FRAME], [0, 0.58, 1.8]),
+                 part("Coupling", box([0.14, 0.12, 0.22]), [CHROME], [0, TRAILER_HITCH[1] + 0.02, 2.34]),
+                 part("GuardLeft", loft([[-0.45, 0.24, 0.08, 0.78], [0, 0.24, 0.1, 0.82], [0.45, 0.24, 0.08, 0.78]], 8, 3),
+                      [TRAILER_FRAME], [-0.98, 0, 0]),
+                 part("GuardRight", loft([[-0.45, 0.24, 0.08, 0.78], [0, 0.24, 0.1, 0.82], [0.45, 0.24, 0.08, 0.78]], 8, 3),
+                      [TRAILER_FRAME], [0.98, 0, 0]),
+                 part("LightBoard", box([1.8, 0.16, 0.04]), [TRAILER_FRAME], [0, 0.62, -1.55])]},
+            # The support leg stands on the ground when parked and folds up 0.31 m when towed; its
+            # foot is a small pad of the trailer's own shape.
+            {"name": "SupportLeg", "layer": "Vehicle", "position": LEG_DOWN, "components": [
+                {"type": "BoxCollider", "center": [0, -0.26, 0], "size": [0.16, 0.06, 0.16]}],
+             "children": [
+                 part("Post", {"generator": "cylinder", "radius": 0.035, "height": 0.5, "segments": 10}, [CHROME]),
+                 part("Foot", box([0.16, 0.05, 0.16]), [TRAILER_FRAME], [0, -0.26, 0])]},
+            {"name": "Lamps", "children": trailer_lamps()},
+            trailer_wheel("WheelLeft", -0.98),
+            trailer_wheel("WheelRight", 0.98),
+        ],
+    }
+
+
+# --- the character on foot ------------------------------------------------------------------
+# A 1.8 m capsule centred on the root; the eyes are 1.6 m above the feet.
+CHAR_HEIGHT = 1.8
+CHAR_RADIUS = 0.32
+SKIN = mat("CharacterSkin", "#E0B08C", glossiness=0.3)
+SHIRT = mat("CharacterShirt", "#E8603C", glossiness=0.3)
+TROUSERS = mat("CharacterTrousers", "#2D3A55", glossiness=0.25)
+SHOES = mat("CharacterShoes", "#1E1F24", glossiness=0.3)
+
+
+def rect(anchor, position, size, pivot=None):
+    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
+            "anchoredPosition": position, "sizeDelta": size}
+
+
+def ui_text(text, size, color="#FFFFFF", alignment="MiddleCenter", bold=True):
+    t = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": alignment}
+    if bold:
+        t["font"] = "DejaVuSans-Bold"
+    return t
+
+
+def stick(name, anchor, position, color):
+    return {"name": name, "components": [
+        rect(anchor, position, [300, 300]), {"type": "Image", "sprite": "Circle", "color": "#0A1222AA"},
+        {"type": "Joystick", "handle": "./Handle", "handleRange": 0.6, "deadZone": 0.08}],
+        "children": [
+            {"name": "Ring", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                 "anchoredPosition": [0, 0], "sizeDelta": [-24, -24]},
+                {"type": "Image", "sprite": "Ring", "color": color + "80", "outlineWidth": 8, "raycastTarget": False}]},
+            {"name": "Handle", "components": [
+                {"type": "RectTransform", "sizeDelta": [120, 120], "anchoredPosition": [0, 0]},
+                {"type": "Image", "sprite": "Circle", "color": color, "raycastTarget": False}]}]}
+
+
+def round_button(name, anchor, position, color, label):
+    return {"name": name, "components": [
+        rect(anchor, position, [190, 190]), {"type": "Image", "sprite": "Circle", "color": color},
+        {"type": "Button", "interactable": True}],
+        "children": [{"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+             "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+            {**ui_text(label, 40), "raycastTarget": False}]}]}
+
+
+def touch_controls():
+    """The on-screen controls of the character (shown on a phone or with --touch)."""
+    return {"name": "TouchControls", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}],
+        "children": [
+            stick("MoveStick", [0, 0], [260, 260], "#3A86FF"),
+            stick("ViewStick", [1, 0], [-260, 260], "#2ECC71"),
+            round_button("Enter", [1, 0], [-560, 420], "#FF9F1C", "IN"),
+            round_button("Jump", [1, 0], [-560, 180], "#8E5CF7", "JUMP")]}
+
+
+def character_template():
+    limb = lambda name, size, pos, m: part(name, box(size), [m], pos)
+    return {
+        "name": "Character",
+        "components": [
+            {"type": "CharacterController", "height": CHAR_HEIGHT, "radius": CHAR_RADIUS, "center": [0, 0, 0],
+             "stepOffset": 0.35, "slopeLimit": 50},
+            {"type": "SimpleCharacterController", "Input": "./Input", "CameraParent": "./Eyes",
+             "MaxSpeed": 5, "RunMultiplier": 1.8, "JumpSpeed": 4.5}],
+        "children": [
+            {"name": "Eyes", "position": [0, CHAR_HEIGHT / 2 - 0.2, 0.05]},
+            {"name": "Input", "components": [
+                {"type": "CharacterInput", "PfrentForUI": "./TouchControls",
+                 "MoveStick": "./TouchControls/MoveStick", "ViewStick": "./TouchControls/ViewStick",
+                 "EntrerInCarBtn": "./TouchControls/Enter", "JumpBtn": "./TouchControls/Jump",
+                 "MobileViewMultiplier": 3}],
+             "children": [touch_controls()]},
+            # A body below the eyes: seen when looking down, and by nobody else.
+            {"name": "Model", "position": [0, -CHAR_HEIGHT / 2, 0], "children": [
+                part("Torso", {"generator": "capsule", "radius": 0.2, "height": 0.68, "segments": 12}, [SHIRT], [0, 1.2, 0]),
+                limb("LegLeft", [0.15, 0.82, 0.17], [-0.1, 0.45, 0], TROUSERS),
+                limb("LegRight", [0.15, 0.82, 0.17], [0.1, 0.45, 0], TROUSERS),
+                limb("FootLeft", [0.14, 0.08, 0.26], [-0.1, 0.04, 0.05], SHOES),
+                limb("FootRight", [0.14, 0.08, 0.26], [0.1, 0.04, 0.05], SHOES),
+                limb("ArmLeft", [0.1, 0.62, 0.12], [-0.28, 1.15, 0.02], SHIRT),
+                limb("ArmRight", [0.1, 0.62, 0.12], [0.28, 1.15, 0.02], SHIRT),
+                limb("HandLeft", [0.09, 0.12, 0.1], [-0.28, 0.79, 0.02], SKIN),
+                limb("HandRight", [0.09, 0.12, 0.1], [0.28, 0.79, 0.02], SKIN)]},
+        ],
+    }
+
+
+def finish_lamps(node):
+    """Lamps are plain meshes until the lighting parts exist: drops their lamp notes."""
+    node.pop("lamp", None)
+    for child in node.get("children", []):
+        finish_lamps(child)
+    return node
+
+
+# --- the CarPark scene ------------------------------------------------------------------------
+# A lit yard at dusk: 70 m x 70 m of asphalt with parking bays, containers, cones and barrels,
+# a warehouse, lamp posts, grass beyond. The player starts on foot beside the pickup; the trailer
+# stands 6 m behind it, its drawbar toward the pickup's tow ball; the bike waits across the lane.
+YARD = 70.0
+CAR_AT = [6, 0.02, 6]
+TRAILER_AT = [6, 0.02, CAR_AT[2] + CAR_HITCH[2] - TRAILER_HITCH[2] - 6.0]
+BIKE_AT = [-5, 0.02, 6]
+CHARACTER_AT = [CAR_AT[0] - 2.6, CHAR_HEIGHT / 2 + 0.02, CAR_AT[2] + 0.6]
+
+ASPHALT = mat("YardAsphalt", "#5E636B", glossiness=0.1)
+PAINT_LINE = mat("YardLine", "#ECEDEA", glossiness=0.1)
+GRASS = mat("YardGrass", "#4E7A3A", glossiness=0.05)
+CONCRETE = mat("YardConcrete", "#9EA3A8", glossiness=0.1)
+
+
+def static_box(name, center, size, materials, layer="Props", rotation=None, ground=None):
+    o = part(name, box(size), materials, center, rotation)
+    o["layer"] = layer
+    o["components"].append({"type": "BoxCollider", "size": size})
+    if ground:
+        o["components"].append({"type": "ObjectGroundEntity", "GroundType": ground})
+    return o
+
+
+def container(name, center, heading, color):
+    return static_box(name, center, [2.44, 2.6, 6.06], [mat(name + "Paint", color, glossiness=0.35)],
+                      rotation=[0, heading, 0])
+
+
+def cone(name, x, z):
+    return {"name": name, "layer": "Props", "position": [x, 0.35, z], "components": [
+        {"type": "MeshFilter", "mesh": {"generator": "cylinder", "radius": 0.2, "radiusTop": 0.04, "height": 0.7, "segments": 14}},
+        {"type": "MeshRenderer", "materials": [mat("Cone", "#FF6A1A", glossiness=0.4)]},
+        {"type": "Rigidbody", "mass": 3, "drag": 0.2, "angularDrag": 0.4},
+        {"type": "CapsuleCollider", "radius": 0.18, "height": 0.7}]}
+
+
+def barrel(name, x, z, color):
+    return {"name": name, "layer": "Props", "position": [x, 0.45, z], "components": [
+        {"type": "MeshFilter", "mesh": {"generator": "cylinder", "radius": 0.3, "height": 0.9, "segments": 16}},
+        {"type": "MeshRenderer", "materials": [mat("Barrel" + color[1:], color, metallic=0.4, glossiness=0.5)]},
+        {"type": "Rigidbody", "mass": 40, "drag": 0.1, "angularDrag": 0.3},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 0.9}]}
+
+
+def lamp_post(name, x, z, heading):
+    return {"name": name, "layer": "Props", "position": [x, 0, z], "rotation": [0, heading, 0], "components": [
+        {"type": "BoxCollider", "center": [0, 3.5, 0], "size": [0.25, 7, 0.25]}], "children": [
+        part("Pole", {"generator": "cylinder", "radius": 0.1, "height": 7, "segments": 10}, [CONCRETE], [0, 3.5, 0]),
+        part("Arm", box([0.1, 0.1, 1.4]), [CONCRETE], [0, 6.9, 0.6]),
+        part("Head", box([0.5, 0.14, 0.8]), [mat("PostLamp", "#FFE9B8", emission="#FFDFA0")], [0, 6.82, 1.2], shadows=False),
+        {"name": "Light", "position": [0, 6.2, 1.3], "components": [
+            {"type": "Light", "lightType": "Point", "color": "#FFD9A0", "intensity": 1.6, "range": 24}]}]}
+
+
+def bay_lines(x0, z0, count, step, length):
+    return [part("Bay%d" % i, box([0.12, 0.01, length]), [PAINT_LINE], [x0 + i * step, 0.006, z0], shadows=False)
+            for i in range(count + 1)]
+
+
+HELP = ("WASD walk   Shift run   Space jump   mouse look   F get in / out\n"
+        "In a vehicle: arrows or WASD drive   Space hand brake   L lights   Q / E turn signals   "
+        "X hazards   T hitch / unhitch   C camera   mouse orbit   R reset   Esc back")
+
+
+def help_overlay():
+    return {"name": "Help", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}, {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}],
+        "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -16], "sizeDelta": [-80, 96]},
+            {"type": "Image", "sprite": "RoundedRect", "color": "#0B1428B0", "cornerRadius": 20}],
+            "children": [{"name": "Keys", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                 "anchoredPosition": [0, 0], "sizeDelta": [-40, -12]},
+                {**ui_text(HELP, 24, "#E8EEFA", "MiddleLeft", bold=False), "lineSpacing": 1.2}]}]}]}
+
+
+def carpark_scene():
+    half = YARD / 2
+    objects = [
+        {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "Splash"}]},
+        {"name": "RenderSettings", "components": [
+            {"type": "SceneRenderSettings", "ambientMode": "Trilight",
+             "ambientSkyColor": "#5D6F96", "ambientEquatorColor": "#5E5A62", "ambientGroundColor": "#34312E",
+             "fog": True, "fogMode": "Linear", "fogColor": "#C2AEB0", "fogStartDistance": 70, "fogEndDistance": 380,
+             "skybox": {"shader": "Skybox/Procedural", "name": "CarParkSky",
+                        "properties": {"_SkyTint": "#3E5F9E", "_HorizonColor": "#F0B48A", "_GroundColor": "#6E6A6A",
+                                       "_CloudCover": 0.35, "_Exposure": 0.9}},
+             "sun": "Sun"}]},
+        # A low evening sun from the west.
+        {"name": "Sun", "rotation": [22, 70, 0], "components": [
+            {"type": "Light", "lightType": "Directional", "color": "#FFC996", "intensity": 0.95, "shadows": "Soft",
+             "shadowStrength": 0.75}]},
+        {"template": "GroundDetection"},
+        {"name": "GameController", "components": [{"type": "GameController"}]},
+        {"name": "Grass", "layer": "Track", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "size": [400, 1, 400]}, {"type": "ObjectGroundEntity", "GroundType": "Ground"}],
+         "children": [part("Surface", {"generator": "plane", "width": 400, "depth": 400, "subdivisions": 40}, [GRASS],
+                           [0, 0.5, 0], shadows=False)]},
+        # The yard stands 1 cm proud of the grass.
+        {"name": "Yard", "layer": "Track", "position": [0, -0.49, 0], "components": [
+            {"type": "BoxCollider", "size": [YARD, 1, YARD]}, {"type": "ObjectGroundEntity", "GroundType": "Asphalt"}],
+         "children": [part("Surface", {"generator": "plane", "width": YARD, "depth": YARD, "subdivisions": 28}, [ASPHALT],
+                           [0, 0.5, 0], shadows=False)]},
+        {"name": "Markings", "children":
+            bay_lines(-14, 20, 6, 3.0, 5.5) + bay_lines(-14, -20, 6, 3.0, 5.5) +
+            [part("LaneLeft", box([0.15, 0.01, 50]), [PAINT_LINE], [-17.5, 0.006, 0], shadows=False),
+             part("LaneRight", box([0.15, 0.01, 50]), [PAINT_LINE], [17.5, 0.006, 0], shadows=False)]},
+        static_box("Warehouse", [-22, 4, -22], [18, 8, 14], [mat("WarehouseWall", "#B7ADA2", glossiness=0.15)]),
+        static_box("WarehouseRoof", [-22, 8.2, -22], [18.6, 0.4, 14.6], [mat("WarehouseRoof", "#6F4A3A", glossiness=0.2)]),
+        part("WarehouseDoor", box([5, 4.5, 0.05]), [mat("WarehouseDoor", "#4C5E74", metallic=0.4, glossiness=0.4)],
+             [-22, 2.25, -14.97]),
+        container("ContainerRed", [22, 1.3, -18], 0, "#B8382E"),
+        container("ContainerBlue", [25, 1.3, -18], 0, "#2E5FB8"),
+        container("ContainerGreen", [23.5, 3.9, -18], 0, "#3E8A4A"),
+        container("ContainerOrange", [24, 1.3, 16], 90, "#E07A2A"),
+        static_box("WallNorth", [0, 0.6, half + 0.3], [YARD, 1.2, 0.4], [CONCRETE]),
+        static_box("WallSouth", [0, 0.6, -half - 0.3], [YARD, 1.2, 0.4], [CONCRETE]),
+        static_box("WallEast", [half + 0.3, 0.6, 0], [0.4, 1.2, YARD], [CONCRETE]),
+        static_box("WallWest", [-half - 0.3, 0.6, 0], [0.4, 1.2, YARD], [CONCRETE]),
+        lamp_post("LampNorthEast", 14, 14, 180), lamp_post("LampNorthWest", -14, 14, 180),
+        lamp_post("LampSouthEast", 14, -14, 0), lamp_post("LampSouthWest", -14, -14, 0),
+        # A slalom of cones along the east lane and barrels by the containers.
+        *[cone("Cone%d" % i, 12 + (i % 2) * 1.5, -10 + i * 5) for i in range(6)],
+        barrel("BarrelA", 19.5, -14, "#2A6FB8"), barrel("BarrelB", 20.3, -14.6, "#2A6FB8"),
+        barrel("BarrelC", 19.8, -15.5, "#C43A2A"),
+        {"name": "Pickup", "template": "CarPickup", "position": CAR_AT},
+        {"name": "Trailer", "template": "CarTrailer", "position": TRAILER_AT},
+        {"name": "Bike", "template": "BikeSport", "position": BIKE_AT},
+        # Facing the pickup's driver door, 2 m from it: F gets in.
+        {"name": "Character", "template": "Character", "position": CHARACTER_AT, "rotation": [0, 90, 0]},
+        help_overlay(),
+    ]
+    return {"objects": objects}
+
+
+if __name__ == "__main__":
+    write("templates/CarPickup.json", finish_lamps(car_template()))
+    write("templates/CarTrailer.json", finish_lamps(trailer_template()))
+    write("templates/Character.json", character_template())
+    write("templates/MainCamera.json", MAIN_CAMERA)
+    write("scenes/CarPark.json", carpark_scene())
+    print("trailer at z = %.2f; its coupling %.2f m behind the tow ball" % (
+        TRAILER_AT[2], (CAR_AT[2] + CAR_HITCH[2]) - (TRAILER_AT[2] + TRAILER_HITCH[2])))
