@@ -7,8 +7,9 @@ module does no work. The numbers live here with their
 reasons; run it after changing a value: python3 tools/make_carpark_content.py
 """
 import json
-import math
 import os
+
+import vehicle_effects
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -117,14 +118,14 @@ CAR_MASS = 1600
 CAR_HITCH = [0, 0.62, -2.78]
 
 CAR_ENGINE = {
-    # 280 N m over two rear wheels: 13.3:1 in first gives about 4.9 kN, 0.3 g, brisk but
+    # 300 N m over two rear wheels: 12.2:1 in first gives about 4.8 kN, 0.3 g, brisk but
     # within the tyres' grip on asphalt.
-    "MaxMotorTorque": 280,
+    "MaxMotorTorque": 300,
     "MotorTorqueFromRpmCurve": [[0.8, 0.65], [2, 0.9], [3.5, 1.0], [5, 0.93], [6, 0.78]],
     "MaxRPM": 6000, "MinRPM": 800,
     "RPMEngineToRPMWheelsFast": 12, "RPMEngineToRPMWheelsSlow": 4,
-    # A yard truck: full torque to 18 m/s, none at 36 m/s (130 km/h).
-    "SpeedLimit": 36,
+    # Full torque to 25 m/s (90 km/h), none at 50 m/s.
+    "SpeedLimit": 50,
     "CutOffRPM": 5800, "TargetCutOffRPM": 5400, "CutOffTime": 0.12,
     "EnableTurbo": True, "TurboIncreaseSpeed": 2, "TurboDecreaseSpeed": 8, "TurboAdditionalTorque": 0.15,
     "EnableBoost": False, "BoostAmount": 0, "BoostAdditionalPower": 0,
@@ -242,6 +243,27 @@ def car_body():
         part("ArchRearLeft", box([0.04, 0.5, 0.95]), [PAINT_DARK], [-0.96, 0.66, CAR_REAR_Z], shadows=False),
         part("ArchRearRight", box([0.04, 0.5, 0.95]), [PAINT_DARK], [0.96, 0.66, CAR_REAR_Z], shadows=False),
     ]
+
+
+# Where the pickup's effects sit (car-local metres): the exhaust under the rear bumper, the smoke
+# from under the bonnet.
+CAR_EXHAUST = [0.62, 0.36, -2.56]
+CAR_ENGINE_BAY = [0, 1.0, 1.9]
+
+
+def with_car_effects(car):
+    """The vehicle sound and effects set-up of the bikes, on the pickup: its engine note follows
+    the pickup's own RPM band, and the exhaust and smoke sit where a pickup has them."""
+    engine_only = {"components": [{"type": "BikeController", "Engine": CAR_ENGINE}]}
+    sound = vehicle_effects._sound(engine_only)
+    effects = vehicle_effects._effects()
+    for child in effects["children"]:
+        if child.get("position") == vehicle_effects.EXHAUST_TIP:
+            child["position"] = CAR_EXHAUST
+        elif child.get("position") == vehicle_effects.ENGINE_BLOCK:
+            child["position"] = CAR_ENGINE_BAY
+    car["children"] += [sound, effects]
+    return car
 
 
 def car_template():
@@ -606,7 +628,7 @@ def carpark_scene():
 
 
 if __name__ == "__main__":
-    write("templates/CarPickup.json", finish_lamps(car_template()))
+    write("templates/CarPickup.json", finish_lamps(with_car_effects(car_template())))
     write("templates/CarTrailer.json", finish_lamps(trailer_template()))
     write("templates/Character.json", character_template())
     write("templates/MainCamera.json", MAIN_CAMERA)
