@@ -9,6 +9,7 @@ reasons; run it after changing a value: python3 tools/make_carpark_content.py
 import json
 import os
 
+import vehicle_damage_parts
 import vehicle_effects
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -278,7 +279,8 @@ def car_template():
              "TrailerConnectorMask": ["TrailerConnector"], "TrailerConnectorPosition": "./Hitch",
              "SteerWheel": "./SteeringWheel", "SteerWheelMaxAngle": 400,
              "StartEngineInAwake": False, "StartEngineDellay": 0.6,
-             "Engine": CAR_ENGINE, "Gearbox": CAR_GEARBOX, "Steer": CAR_STEER}],
+             "Engine": CAR_ENGINE, "Gearbox": CAR_GEARBOX, "Steer": CAR_STEER},
+            {"type": "CarLighting", "TurnsSwitchHalfRepeatTime": 0.4}],
         "children": [
             # Low and a little forward: the engine is in front, and a low centre keeps it on its wheels.
             {"name": "COM", "position": [0, 0.55, 0.2]},
@@ -351,7 +353,8 @@ def trailer_template():
              "Wheels": ["./WheelLeft", "./WheelRight"], "COM": "./COM",
              "TrailerConnectorPosition": "./Hitch", "TrailerSupportObject": "./SupportLeg",
              "ConnectedSupportPosition": LEG_UP, "DisconnectedSupportPosition": LEG_DOWN,
-             "ConnectSpeed": 2}],
+             "ConnectSpeed": 2},
+            {"type": "CarLighting", "TurnsSwitchHalfRepeatTime": 0.4}],
         "children": [
             {"name": "COM", "position": [0, 0.5, 0.2]},
             {"name": "Hitch", "position": TRAILER_HITCH},
@@ -481,12 +484,61 @@ def character_template():
     }
 
 
+# --- lamps and glass ---------------------------------------------------------------------------
+# Lamps are breakable glass parts that switch themselves; the lighting decides which are lit.
+# Head, brake and reverse lamps fade in and out; indicators switch hard, so they blink crisply.
+LAMP_BROKEN = mat("LampBroken", "#2E3034", glossiness=0.2,
+                  texture={"generator": "noise", "size": 32, "scale": 16, "colors": ["#FFFFFF", "#707070"], "seed": 5})
+CRACKED = {"shader": "Standard (Transparent)", "name": "CrackedGlass", "color": [0.85, 0.9, 0.95, 0.8],
+           "glossiness": 0.6, "texture": {"generator": "noise", "size": 64, "scale": 24,
+                                          "colors": ["#FFFFFF", "#8A939C"], "seed": 9}}
+LAMP_SETTINGS = {
+    # kind: (soft switch, emission strength, sound of its breaking)
+    "Main": (True, 2.0, "Medium"),
+    "Brake": (True, 1.6, "Easy"),
+    "Reverse": (True, 1.4, "Easy"),
+    "TurnLeft": (False, 2.0, "Easy"),
+    "TurnRight": (False, 2.0, "Easy"),
+}
+
+
 def finish_lamps(node):
-    """Lamps are plain meshes until the lighting parts exist: drops their lamp notes."""
-    node.pop("lamp", None)
+    """Turns each lamp note into the lamp part: a LightObject with its lit material, broken glass,
+    shards and, for some, a light source it switches."""
+    note = node.pop("lamp", None)
+    if note:
+        soft, intensity, sound = LAMP_SETTINGS[note["kind"]]
+        name = node["name"]
+        lit = mat(name + "Lit", note["on"], emission=note["on"])
+        lamp = {"type": "LightObject", "Health": 3, "CarLightType": note["kind"],
+                "BrokenGlassMaterial": LAMP_BROKEN, "ShardsParticles": "./Shards", "SoundShardsType": sound,
+                "OnLightMaterial": lit, "IsSoftSwitch": soft, "OnSwitchSpeed": 10, "OffSwitchSpeed": 4,
+                "Intensity": intensity}
+        if any(c["name"] == "Light" for c in node.get("children", [])):
+            lamp["LightGO"] = "./Light"
+        node["components"].append(lamp)
+        node.setdefault("children", []).append(vehicle_damage_parts.shards("Shards", note["on"], count=16))
     for child in node.get("children", []):
         finish_lamps(child)
     return node
+
+
+def with_glass_and_damage(car, ignore):
+    """Windows become breakable glass and the vehicle takes damage: dents, broken lamps and glass,
+    repaired with F2. `ignore` lists the children that are not bodywork (wheels, effects)."""
+    controller = json.loads(json.dumps(vehicle_damage_parts.CONTROLLER))
+    controller["IgnoreFindInChildsMeshesAndColliders"] = ["./" + n for n in ignore]
+    car["components"].append(controller)
+
+    def glaze(node):
+        if node["name"].endswith("Window") or node["name"].startswith("SideWindow") or node["name"] == "Windscreen":
+            node["components"].append({"type": "GlassDO", "Health": 4, "BrokenGlassMaterial": CRACKED,
+                                       "ShardsParticles": "./Shards", "SoundShardsType": "Hard"})
+            node["children"] = [vehicle_damage_parts.shards("Shards", count=30)]
+        for child in node.get("children", []):
+            glaze(child)
+    glaze(car)
+    return car
 
 
 # --- the CarPark scene ------------------------------------------------------------------------
@@ -571,7 +623,7 @@ def help_overlay():
 def carpark_scene():
     half = YARD / 2
     objects = [
-        {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "Splash"}]},
+        {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "MainMenu"}]},
         {"name": "RenderSettings", "components": [
             {"type": "SceneRenderSettings", "ambientMode": "Trilight",
              "ambientSkyColor": "#5D6F96", "ambientEquatorColor": "#5E5A62", "ambientGroundColor": "#34312E",
@@ -628,8 +680,11 @@ def carpark_scene():
 
 
 if __name__ == "__main__":
-    write("templates/CarPickup.json", finish_lamps(with_car_effects(car_template())))
-    write("templates/CarTrailer.json", finish_lamps(trailer_template()))
+    car_parts = ["WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight", "Sound", "Effects",
+                 "SteeringWheel", "HitchZone"]
+    write("templates/CarPickup.json", with_glass_and_damage(finish_lamps(with_car_effects(car_template())), car_parts))
+    write("templates/CarTrailer.json", with_glass_and_damage(finish_lamps(trailer_template()),
+                                                             ["WheelLeft", "WheelRight", "Connector", "SupportLeg"]))
     write("templates/Character.json", character_template())
     write("templates/MainCamera.json", MAIN_CAMERA)
     write("scenes/CarPark.json", carpark_scene())

@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarLighting.h"
 #include "game/vehicle/Wheel.h"
 
 namespace game {
@@ -21,14 +22,23 @@ bool TrailerController::AwakeVehicle() {
         engine::Debug::LogError(engine::Format("[{0}] trailer without TrailerSupportObject", gameObject().name()));
     }
     SupportTargetPos = DisconnectedSupportPosition;
+    if (!CarLighting) CarLighting = GetComponent<game::CarLighting>();
     return true;
 }
 
 void TrailerController::ConnectVehicle(CarController* car) {
     CarController* previous = connectedToCar_.get();
     connectedToCar_ = car;
-    (void)previous;
-    if (car) CreateJoint(*car);
+    if (previous) {
+        if (auto* lights = previous->GetComponent<game::CarLighting>()) {
+            if (lights->AdditionalLighting() == CarLighting.get()) lights->setAdditionalLighting(nullptr);
+        }
+        if (CarLighting) CarLighting->SwithOffAllLights();
+    }
+    if (car) {
+        CreateJoint(*car);
+        if (auto* lights = car->GetComponent<game::CarLighting>()) lights->setAdditionalLighting(CarLighting.get());
+    }
     SupportTargetPos = car ? ConnectedSupportPosition : DisconnectedSupportPosition;
 }
 
@@ -163,6 +173,7 @@ SKY_COMPONENT(TrailerController, game::VehicleController) {
     t.Field("DisconnectedSupportPosition", &TrailerController::DisconnectedSupportPosition);
     t.Field("ConnectSpeed", &TrailerController::ConnectSpeed);
     t.Field("JointConfig", &TrailerController::JointConfig);
+    t.Field("CarLighting", &TrailerController::CarLighting);
 }
 
 }  // namespace game

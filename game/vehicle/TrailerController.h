@@ -4,6 +4,7 @@
 //
 // Hitching adds a configurable joint from the trailer to the car's body, configured with the two
 // vehicles aligned; its linear limit starts at the distance between the hitch points and closes.
+// The trailer's lamps are chained behind the car's while it is hitched.
 //
 // Physics step, in order (after the vehicle base step):
 //   1. the support leg moves toward its target (raised while hitched) at 1 m/s;
@@ -21,6 +22,7 @@
 namespace game {
 
 class CarController;
+class CarLighting;
 
 // Settings of the hitch joint. Axes are the joint's: x along Axis (up by default: the yaw
 // hinge), y and z across it.
@@ -53,6 +55,7 @@ public:
     engine::Vector3 DisconnectedSupportPosition;               // leg's local position when parked (lowered)
     float ConnectSpeed = 2.0f;  // 1/s: fraction of the remaining limit closed per second
     ConfigurableJointConfig JointConfig;
+    engine::Ref<game::CarLighting> CarLighting;  // the trailer's lamps, chained behind the car's
 
     CarController* ConnectedToCar() const { return connectedToCar_.get(); }
     engine::ConfigurableJoint* ConfigurableJoint() const { return joint_.get(); }

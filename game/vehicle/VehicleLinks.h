@@ -1,12 +1,11 @@
 #pragma once
 // What a vehicle needs of the parts built on top of it: its sound set-up (effects), its damage
-// controller (repair and denting), its lamps and the player's vehicle camera. The vehicle owns
+// controller (repair and denting) and the player's vehicle camera. The vehicle owns
 // these interfaces and the later parts implement them, so the vehicle never names them.
 // A driver (ICarControl) says whether it keeps its car when the player's input is bound to it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "game/vehicle/TurnsStates.h"
 
 namespace game {
 
@@ -26,14 +25,6 @@ public:
     virtual ~IVehicleDamage() = default;
     // Repair everything at once.
     virtual void RestoreCar() = 0;
-};
-
-// The vehicle's lamps: main beams, turn signals and hazards.
-class ICarLighting {
-public:
-    virtual ~ICarLighting() = default;
-    virtual void SwitchMainLights() = 0;
-    virtual void TurnsEnable(TurnsStates state) = 0;
 };
 
 // The player's vehicle camera, which sits above the vehicle: the on-foot character hands its

@@ -1,5 +1,5 @@
 // The CarPark scene played with the keyboard, headless: walk to the pickup, get in, switch the
-// camera, back up to the trailer and hitch it, tow it, unhitch, get out and walk away.
+// camera, work the lamps, back up to the trailer and hitch it, tow it, unhitch, get out and walk away.
 #include <SDL.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/platform/SystemEvents.h"
 #include "game/camera/CameraController.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarLighting.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/SimpleCharacterController.h"
 #include "game/vehicle/TrailerController.h"
@@ -71,6 +72,22 @@ TEST_F(CarParkTest, WalkGetInHitchTowUnhitchAndGetOut) {
     Tap(SDLK_c);
     EXPECT_EQ(view->ActivePresetIndex, (preset + 1) % static_cast<int>(view->CameraPresets.size()));
 
+    // L, Q, E and X work the lamps.
+    auto* lamps = car->GetComponent<game::CarLighting>();
+    ASSERT_NE(lamps, nullptr);
+    Tap(SDLK_l);
+    EXPECT_TRUE(lamps->MainLightsIsOn);
+    struct Press {
+        SDL_Keycode key;
+        game::TurnsStates state;
+    } presses[] = {{SDLK_q, game::TurnsStates::Left},   {SDLK_e, game::TurnsStates::Right},
+                   {SDLK_e, game::TurnsStates::Off},    {SDLK_x, game::TurnsStates::Alarm},
+                   {SDLK_x, game::TurnsStates::Off},    {SDLK_x, game::TurnsStates::Alarm}};
+    for (const Press& p : presses) {
+        Tap(p.key);
+        EXPECT_EQ(lamps->CurrentTurnsState, p.state);
+    }
+
     // Back slowly straight up to the trailer: the engine starts on the throttle, then reverse,
     // feathering the pedal at walking pace.
     Hold(SDLK_w, 40);
@@ -87,6 +104,10 @@ TEST_F(CarParkTest, WalkGetInHitchTowUnhitchAndGetOut) {
     Frames(100);
     EXPECT_LT(Vector3::Distance(car->TrailerConnectorPosition->position(), trailer->TrailerConnectorPosition->position()),
               0.05f);
+
+    // The trailer blinks with the car's hazards.
+    auto* towed = trailer->GetComponent<game::CarLighting>();
+    EXPECT_EQ(towed->CurrentTurnsState, game::TurnsStates::Alarm);
 
     // Tow it forward and round to the right.
     const Vector3 from = trailer->transform().position();
