@@ -65,15 +65,19 @@ CAMERA_PRESETS = [
     {"PresetName": "Chase", "CheckObstacles": True, "EnableRotation": True, "EnableGForceOffset": True,
      "AccelerationGForceMultiplier": 6, "BrakeGForceMultiplier": 3, "GForceLerp": 0.05,
      "MinCameraLocalPosition": "./Yaw/Pitch/ChaseMin", "MaxCameraLocalPosition": "./Yaw/Pitch/ChaseMax",
+     # From a 5 m car alone to a car and trailer of 16 m, which it frames from behind the trailer.
+     "MinTargetVehicleSize": 5, "MaxTargetVehicleSize": 16,
      "VelocityMultiplier": 2, "StandardFOV": 60, "BoostFOV": 72, "SpeedFOVOffset": 25},
     # Further back and higher: the whole rig and its trailer in view.
     {"PresetName": "Far", "CheckObstacles": True, "EnableRotation": True,
      "MinCameraLocalPosition": "./Yaw/Pitch/FarMin", "MaxCameraLocalPosition": "./Yaw/Pitch/FarMax",
+     "MinTargetVehicleSize": 5, "MaxTargetVehicleSize": 16,
      "StandardFOV": 55, "BoostFOV": 65, "SpeedFOVOffset": 20},
     # The driver's eyes; looking back stops at 170 degrees with the head leaning out.
     {"PresetName": "Driver", "IsFirstPerson": True, "EnableRotation": True, "EnableShake": False,
      "StandardFOV": 68, "BoostFOV": 78, "SpeedFOVOffset": 15},
-    # High above and world-aligned (north up): the yard from above, for manoeuvring with a trailer.
+    # Straight down from high above, north up, centred a little behind the vehicle: the whole
+    # yard round it, for backing up to a trailer.
     {"PresetName": "Overview", "EnableRotation": False, "EnableShake": False,
      "MinCameraLocalPosition": "./Yaw/Pitch/OverviewMin", "MaxCameraLocalPosition": "./Yaw/Pitch/OverviewMax",
      "StandardFOV": 50, "BoostFOV": 50, "SpeedFOVOffset": 0},
@@ -91,9 +95,9 @@ def vehicle_camera():
         "ChangeCameraSpeed": 4, "DellayAfterMouseMove": 4}],
         "children": [{"name": "Yaw", "children": [{"name": "Pitch", "children": [
             {"name": "CameraParent"},
-            _marker("ChaseMin", [0, 1.5, -5.6], 11), _marker("ChaseMax", [0, 7, -26], 13),
-            _marker("FarMin", [0, 2.8, -9.5], 15), _marker("FarMax", [0, 10, -34], 17),
-            _marker("OverviewMin", [0, 17, -11], 55), _marker("OverviewMax", [0, 40, -26], 55),
+            _marker("ChaseMin", [0, 1.8, -5.8], 19), _marker("ChaseMax", [0, 4.8, -24], 17),
+            _marker("FarMin", [0, 2.8, -9.5], 15), _marker("FarMax", [0, 7.5, -30], 17),
+            _marker("OverviewMin", [0, 28, -8], 90), _marker("OverviewMax", [0, 64, -18], 90),
         ]}]}]}
 
 
@@ -163,7 +167,7 @@ PAINT = mat("PickupPaint", "#2F7FD8", glossiness=0.75)
 PAINT_DARK = mat("PickupTrim", "#20242C", glossiness=0.35)
 CHROME = mat("PickupChrome", "#C3C9D1", metallic=0.9, glossiness=0.85)
 TYRE = mat("PickupTyre", "#25262B", glossiness=0.15)
-GLASS = {"shader": "Standard (Transparent)", "name": "PickupGlass", "color": [0.16, 0.2, 0.26, 0.7], "glossiness": 0.95}
+GLASS = {"shader": "Standard (Transparent)", "name": "PickupGlass", "color": [0.3, 0.38, 0.46, 0.4], "glossiness": 0.95}
 
 
 def wheel_collider(radius, travel, spring, damper, mass):
@@ -239,10 +243,6 @@ def car_body():
         part("Dashboard", box([1.6, 0.16, 0.4]), [PAINT_DARK], [0, 1.16, 1.02], shadows=False),
         part("TowBar", box([0.12, 0.1, 0.32]), [PAINT_DARK], [0, 0.55, -2.66]),
         part("TowBall", {"generator": "sphere", "radius": 0.05, "segments": 12, "rings": 8}, [CHROME], CAR_HITCH),
-        part("ArchFrontLeft", box([0.04, 0.5, 0.95]), [PAINT_DARK], [-0.96, 0.66, CAR_FRONT_Z], shadows=False),
-        part("ArchFrontRight", box([0.04, 0.5, 0.95]), [PAINT_DARK], [0.96, 0.66, CAR_FRONT_Z], shadows=False),
-        part("ArchRearLeft", box([0.04, 0.5, 0.95]), [PAINT_DARK], [-0.96, 0.66, CAR_REAR_Z], shadows=False),
-        part("ArchRearRight", box([0.04, 0.5, 0.95]), [PAINT_DARK], [0.96, 0.66, CAR_REAR_Z], shadows=False),
     ]
 
 
@@ -285,7 +285,7 @@ def car_template():
             # Low and a little forward: the engine is in front, and a low centre keeps it on its wheels.
             {"name": "COM", "position": [0, 0.55, 0.2]},
             # The driver sits on the left; getting out puts the character on that side.
-            {"name": "DriverEyes", "position": [-0.4, 1.52, 0.3]},
+            {"name": "DriverEyes", "position": [-0.4, 1.5, 0.5]},
             {"name": "Hitch", "position": CAR_HITCH},
             {"name": "Body", "layer": "Vehicle", "components": [
                 {"type": "BoxCollider", "center": [0, 0.8, 0], "size": [1.9, 0.56, 4.96]},
@@ -294,11 +294,11 @@ def car_template():
                 {"type": "BoxCollider", "center": [0.91, 1.26, -1.46], "size": [0.08, 0.4, 1.98]},
                 {"type": "BoxCollider", "center": [0, 1.26, -2.42], "size": [1.82, 0.4, 0.08]}],
              "children": car_body()},
-            # Reaches a trailer's coupling within about half a metre of the ball.
+            # Reaches a trailer's coupling within about a metre of the ball; hitching closes the gap.
             {"name": "HitchZone", "layer": "Vehicle", "position": CAR_HITCH, "components": [
-                {"type": "SphereCollider", "isTrigger": True, "radius": 0.5}]},
-            {"name": "SteeringWheel", "position": [-0.4, 1.26, 0.86], "rotation": [-62, 0, 0], "children": [
-                part("Rim", {"generator": "cylinder", "radius": 0.19, "height": 0.03, "segments": 18}, [PAINT_DARK],
+                {"type": "SphereCollider", "isTrigger": True, "radius": 1.0}]},
+            {"name": "SteeringWheel", "position": [-0.4, 1.2, 0.9], "rotation": [-62, 0, 0], "children": [
+                part("Rim", {"generator": "cylinder", "radius": 0.16, "height": 0.03, "segments": 18}, [PAINT_DARK],
                      shadows=False)]},
             {"name": "Lamps", "children": car_lamps()},
             car_wheel("WheelFrontLeft", -CAR_TRACK, CAR_FRONT_Z, True),
@@ -543,13 +543,13 @@ def with_glass_and_damage(car, ignore):
 
 # --- the CarPark scene ------------------------------------------------------------------------
 # A lit yard at dusk: 70 m x 70 m of asphalt with parking bays, containers, cones and barrels,
-# a warehouse, lamp posts, grass beyond. The player starts on foot beside the pickup; the trailer
+# a warehouse, lamp posts, grass beyond. The player starts on foot facing the pickup; the trailer
 # stands 6 m behind it, its drawbar toward the pickup's tow ball; the bike waits across the lane.
 YARD = 70.0
 CAR_AT = [6, 0.02, 6]
 TRAILER_AT = [6, 0.02, CAR_AT[2] + CAR_HITCH[2] - TRAILER_HITCH[2] - 6.0]
 BIKE_AT = [-5, 0.02, 6]
-CHARACTER_AT = [CAR_AT[0] - 2.6, CHAR_HEIGHT / 2 + 0.02, CAR_AT[2] + 0.6]
+CHARACTER_AT = [CAR_AT[0] - 9.0, CHAR_HEIGHT / 2 + 0.02, CAR_AT[2] + 0.6]
 
 ASPHALT = mat("YardAsphalt", "#5E636B", glossiness=0.1)
 PAINT_LINE = mat("YardLine", "#ECEDEA", glossiness=0.1)
@@ -602,9 +602,9 @@ def bay_lines(x0, z0, count, step, length):
             for i in range(count + 1)]
 
 
-HELP = ("WASD walk   Shift run   Space jump   mouse look   F get in / out\n"
-        "In a vehicle: arrows or WASD drive   Space hand brake   L lights   Q / E turn signals   "
-        "X hazards   T hitch / unhitch   C camera   mouse orbit   R reset   Esc back")
+HELP = ("On foot: WASD walk   Shift run   Space jump   mouse look   F get in   Esc back\n"
+        "Driving: arrows or WASD (W starts the engine)   Space hand brake   F get out   C camera   mouse orbit   R reset\n"
+        "Lamps and trailer: L lights   Q / E turn signals   X hazards   T hitch / unhitch")
 
 
 def help_overlay():
@@ -612,7 +612,7 @@ def help_overlay():
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}, {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}],
         "children": [{"name": "Panel", "components": [
             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-             "anchoredPosition": [0, -16], "sizeDelta": [-80, 96]},
+             "anchoredPosition": [0, -16], "sizeDelta": [-80, 128]},
             {"type": "Image", "sprite": "RoundedRect", "color": "#0B1428B0", "cornerRadius": 20}],
             "children": [{"name": "Keys", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
@@ -672,7 +672,7 @@ def carpark_scene():
         {"name": "Pickup", "template": "CarPickup", "position": CAR_AT},
         {"name": "Trailer", "template": "CarTrailer", "position": TRAILER_AT},
         {"name": "Bike", "template": "BikeSport", "position": BIKE_AT},
-        # Facing the pickup's driver door, 2 m from it: F gets in.
+        # Facing the pickup's driver door, 8 m from it: walk up to it and F gets in.
         {"name": "Character", "template": "Character", "position": CHARACTER_AT, "rotation": [0, 90, 0]},
         help_overlay(),
     ]

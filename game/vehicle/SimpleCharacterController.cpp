@@ -1,5 +1,6 @@
 #include "game/vehicle/SimpleCharacterController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
@@ -162,6 +163,21 @@ void SimpleCharacterController::UnsubscribeExit() {
     subscribedRig_ = nullptr;
 }
 
+bool SimpleCharacterController::Blocked(const Vector3& centre, const CarController& car) const {
+    const float radius = CharacterController ? CharacterController->radius() : 0.5f;
+    const float height = CharacterController ? CharacterController->height() : 2.0f;
+    // The body from the waist up: the ground under the feet (a slope, a kerb) does not count.
+    const float up = std::max(0.0f, height * 0.5f - radius);
+    for (const Vector3& p : {centre, centre + Vector3::up * up}) {
+        for (engine::Collider* c : engine::Physics::OverlapSphere(p, radius * 0.95f, engine::Physics::DefaultRaycastLayers,
+                                                                  engine::QueryTriggerInteraction::Ignore)) {
+            if (c->transform().IsChildOf(car.transform()) || c->transform().IsChildOf(transform())) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
 void SimpleCharacterController::OnExitFromCar(CarController* car) {
     UnsubscribeExit();
     if (car) {
@@ -171,10 +187,21 @@ void SimpleCharacterController::OnExitFromCar(CarController* car) {
         Vector3 side = ct.right() * (car->Bounds().extents.x + radius);
         // The driver's side: the first-person seat's side of the car.
         if (car->FirstPersonCameraPos && car->FirstPersonCameraPos->localPosition().x < 0.0f) side = -side;
+        const Vector3 centre = ct.position() + Vector3::up * (height * 0.5f);
+        Vector3 place = centre + side;
+        // A wall or another vehicle at the driver's door: out on the other side, or onto the roof
+        // when both are shut, never into whatever stands there.
+        if (Blocked(place, *car)) {
+            if (!Blocked(centre - side, *car)) {
+                place = centre - side;
+            } else {
+                place = ct.TransformPoint(car->Bounds().center) +
+                        Vector3::up * (car->Bounds().extents.y + height * 0.5f + 0.05f);
+            }
+        }
         Vector3 facing = Flat(ct.forward());
         if (facing.sqrMagnitude() < 1e-6f) facing = Vector3::forward;
-        transform().SetPositionAndRotation(ct.position() + side + Vector3::up * (height * 0.5f),
-                                           Quaternion::LookRotation(facing.normalized(), Vector3::up));
+        transform().SetPositionAndRotation(place, Quaternion::LookRotation(facing.normalized(), Vector3::up));
     }
     airborne_ = false;
     verticalSpeed_ = 0.0f;

@@ -11,7 +11,8 @@
 //      held within +-45 degrees.
 // The enter command casts a 2 m ray along the camera's view: on a car the character hides, the
 // player's rig takes the car and the camera moves to the rig's camera joint. Leaving the car puts
-// the character beside it on the driver's side, facing the car's way, with the camera back.
+// the character beside it on the driver's side (the other side when that is blocked, the roof
+// when both are), facing the car's way, with the camera back.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/CharacterController.h"
@@ -57,6 +58,8 @@ public:
 
 private:
     void AttachCamera(engine::Transform* parent);
+    // Whether the capsule at `centre` would stand in something other than `car` (waist up).
+    bool Blocked(const engine::Vector3& centre, const CarController& car) const;
     void UnsubscribeExit();
 
     int enterToken_ = 0;

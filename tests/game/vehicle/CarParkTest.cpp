@@ -56,8 +56,10 @@ TEST_F(CarParkTest, WalkGetInHitchTowUnhitchAndGetOut) {
     auto* trailer = GameObject::Find("Trailer")->GetComponent<game::TrailerController>();
     ASSERT_TRUE(character && car && trailer);
 
-    // A step towards the driver's door, then F.
-    Hold(SDLK_w, 10);
+    // Walk up to the driver's door, then F.
+    Key(SDLK_w, true);
+    for (int i = 0; i < 300 && character->transform().position().x < 3.3f; ++i) Frames(1);
+    Key(SDLK_w, false);
     Frames(20);
     Tap(SDLK_f);
     ASSERT_FALSE(character->gameObject().activeSelf()) << "in the pickup";

@@ -231,5 +231,42 @@ TEST_F(CharacterTest, GettingOutPutsTheCharacterOnTheDriversSideClearOfTheCar) {
     }
 }
 
+TEST_F(CharacterTest, AWallAtTheDriversDoorSendsTheCharacterOutOnTheOtherSideOrOntoTheRoof) {
+    struct Case {
+        bool wallLeft, wallRight;
+        int side;  // -1 left (the driver's), 1 right, 0 the roof
+    } cases[] = {{false, false, -1}, {true, false, 1}, {true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        TearDown();
+        SetUp();
+        Floor();
+        Car();
+        auto wall = [](float x) {
+            GameObject* w = GameObject::Create("Wall");
+            w->transform().setPosition(Vector3(x, 0.6f, 0));
+            w->AddComponent<engine::BoxCollider>()->setSize(Vector3(0.4f, 1.2f, 10));
+        };
+        const float clear = car->Bounds().extents.x + 0.25f;
+        if (c.wallLeft) wall(-clear - 0.2f);
+        if (c.wallRight) wall(clear + 0.2f);
+        Character(Vector3(-clear + 0.1f, 0, -4), 0);
+        Frames(2);
+        character->transform().setRotation(Quaternion::Euler(0, 90, 0));
+        character->transform().setPosition(Vector3(-1.4f, character->transform().position().y, 0.5f));
+        Frames(1);
+        character->TryEnterCar();
+        ASSERT_FALSE(character->gameObject().activeSelf());
+        game::PlayerController::Instance()->ExitFromCar();
+        const Vector3 at = character->transform().position();
+        if (c.side == 0) {
+            EXPECT_NEAR(at.x, 0.0f, 0.3f);
+            EXPECT_GT(at.y, car->Bounds().size().y) << "standing on the roof";
+        } else {
+            EXPECT_NEAR(at.x, c.side * (car->Bounds().extents.x + character->CharacterController->radius()), 0.05f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vehicle_tests

@@ -66,7 +66,7 @@ TEST_F(TrailerTest, TheCarFindsATrailerOnlyWithinReachOfItsBall) {
     struct Case {
         float gap;
         bool found;
-    } cases[] = {{0.0f, true}, {0.4f, true}, {1.2f, false}, {3.0f, false}};
+    } cases[] = {{0.0f, true}, {0.9f, true}, {1.5f, false}, {3.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
         TearDown();
@@ -85,7 +85,7 @@ TEST_F(TrailerTest, TheCarFindsATrailerOnlyWithinReachOfItsBall) {
 TEST_F(TrailerTest, HitchingMakesTheJointAndItsLimitClosesOnTheCarsBall) {
     Floor();
     Car();
-    Trailer(0.3f);
+    Trailer(0.9f);  // at the edge of reach
     Frames(10);
     ASSERT_EQ(car->NearestTrailer(), trailer);
     int raised = 0;
@@ -126,8 +126,10 @@ TEST_F(TrailerTest, HitchingMakesTheJointAndItsLimitClosesOnTheCarsBall) {
     }
     // The wheels roll free while it closes.
     for (const auto& w : trailer->Wheels) EXPECT_FLOAT_EQ(w->CurrentBrakeTorque, 0.0f);
-    // Below 1 cm it is exactly 0; the hitch points have met and the leg is up.
+    // Below 1 cm it is exactly 0; the hitch points have met, the hitch held and the leg is up.
     Frames(200);
+    EXPECT_EQ(car->ConnectedTrailer(), trailer);
+    EXPECT_EQ(raised, 1);
     EXPECT_EQ(joint->linearLimit.limit, 0.0f);
     EXPECT_FALSE(trailer->AfterJointCreate);
     EXPECT_LT(Gap(), 0.05f);
