@@ -4,6 +4,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/packages/TouchInput.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Screen.h"
 #include "game/common/ActionExtentions.h"
 
 namespace game {
@@ -14,6 +15,16 @@ void CharacterInput::Start() {
     if (EntrerInCarBtn) enterToken_ = EntrerInCarBtn->onClick().AddListener([this] { RequestEnter(); });
     if (JumpBtn) jumpToken_ = JumpBtn->onClick().AddListener([this] { RequestJump(); });
     if (PfrentForUI) PfrentForUI->SetActive(engine::Application::isMobilePlatform());
+}
+
+void CharacterInput::OnEnable() {
+    if (LockCursor && !engine::Application::isMobilePlatform()) engine::Cursor::setLockState(engine::CursorLockMode::Locked);
+}
+
+void CharacterInput::OnDisable() {
+    if (LockCursor && engine::Cursor::lockState() == engine::CursorLockMode::Locked) {
+        engine::Cursor::setLockState(engine::CursorLockMode::None);
+    }
 }
 
 void CharacterInput::OnDestroy() {
@@ -61,6 +72,7 @@ SKY_COMPONENT(CharacterInput, engine::Component) {
     t.Field("JumpKey", &CharacterInput::JumpKey);
     t.Field("JumpGamepadKey", &CharacterInput::JumpGamepadKey);
     t.Field("JumpBtn", &CharacterInput::JumpBtn);
+    t.Field("LockCursor", &CharacterInput::LockCursor);
     t.Op("RequestJump", &CharacterInput::RequestJump);
     t.Op("RequestEnter", &CharacterInput::RequestEnter);
 }

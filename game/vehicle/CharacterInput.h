@@ -45,6 +45,9 @@ public:
     engine::KeyCode JumpKey = engine::KeyCode::Space;
     engine::KeyCode JumpGamepadKey = engine::KeyCode::JoystickButton0;
     engine::Ref<engine::Button> JumpBtn;  // on-screen jump button
+    // On a desktop the cursor is locked while walking, so looking round never stops at the
+    // screen's edge; it is free again in a vehicle, in the menus and on leaving the scene.
+    bool LockCursor = true;
 
     const engine::Vector2& MoveInput() const { return moveInput_; }
     const engine::Vector2& ViewInput() const { return viewInput_; }
@@ -57,6 +60,8 @@ public:
     void RequestEnter();
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -7,6 +7,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SystemEvents.h"
+#include "engine/render/Screen.h"
 #include "game/camera/CameraController.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarControllerInput.h"
@@ -171,8 +172,10 @@ TEST_F(CharacterTest, GetsInOnlyWithinReachAndTheRigTakesTheCarAndTheCamera) {
 
     character->transform().setRotation(Quaternion::Euler(0, 90, 0));
     Frames(1);
+    EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked) << "looking round on foot";
     character->TryEnterCar();
     EXPECT_FALSE(character->gameObject().activeSelf());
+    EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None) << "free in the car";
     game::PlayerController* rig = game::PlayerController::Instance();
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(rig->Vehicle(), car);
