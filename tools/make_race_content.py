@@ -9,6 +9,7 @@ The scene is laid out as the race controller expects it: the level geometries un
 start point, the chase camera and the intro, three opponent bikes, the HUD and the panels.
 """
 import json
+import math
 import os
 import sys
 
@@ -62,6 +63,13 @@ def opponent(i, spec):
     }
 
 
+def viewpoint(name, position, look_at):
+    d = [look_at[i] - position[i] for i in range(3)]
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    return {"name": name, "position": position, "rotation": [round(pitch, 3), round(yaw, 3), 0]}
+
+
 # --- the scene ----------------------------------------------------------------------------------
 def scene():
     paths = race_ui.PATHS
@@ -107,8 +115,9 @@ def scene():
             {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.2, "farClipPlane": 1500},
             {"type": "CameraFollow", "enabled": False, "distance": 6.5, "height": 2.6, "heightDamping": 3,
              "rotationDamping": 3.5}]},
-        {"name": "IntroView1", "position": [2.6, 151.1, 5.5], "rotation": [6, 200, 0]},
-        {"name": "IntroView2", "position": [-6, 154.5, -14], "rotation": [14, 18, 0]},
+        # The intro's viewpoints: low in front of the bike, then high behind the grid.
+        viewpoint("IntroView1", [3.0, 151.5, 4.8], [0, 151.6, 0]),
+        viewpoint("IntroView2", [-5.0, 154.2, -11.0], [0, 150.8, 2.0]),
         {"name": "StartingPoint", "position": START},
         levels,
         routes,

@@ -89,12 +89,13 @@ def panel(name, title, title_color, buttons, extra=None, height=620, components=
         "children": [card("Card", rect((0.5, 0.5), (0, 0), (width, height)), children=kids)]}
 
 
-def countdown_badge(name, text, color, width=300):
+def countdown_badge(name, text, color, width=220):
+    # High on the screen, clear of the bike the intro shows.
     return {"name": name, "active": False, "components": [
-        rect((0.5, 0.5), (0, 80), (width, 300)),
-        {"type": "Image", "sprite": "RoundedRect", "color": color, "cornerRadius": 150, "raycastTarget": False},
+        rect((0.5, 1), (0, -60), (width, 220), pivot=(0.5, 1)),
+        {"type": "Image", "sprite": "RoundedRect", "color": color, "cornerRadius": 110, "raycastTarget": False},
         {"type": "Shadow", "effectColor": [0, 0, 0, 0.4], "effectDistance": [0, -10]}],
-        "children": [label("Label", text, 190, rect(stretch=(0, 0)))]}
+        "children": [label("Label", text, 150, rect(stretch=(0, 0)))]}
 
 
 def hud():
@@ -165,12 +166,12 @@ def game_over_panel():
     return panel("GameOverPanel", "GAME OVER", RED, [
         ("Retry", "RETRY", ORANGE, ["Retry"]),
         ("Menu", "MENU", GREY, ["MainMenu"]),
-    ], components=[_result_events()], height=600)
+    ], components=[_result_events()], height=680)
 
 
 def level_complete_panel():
     stars = [{"name": "Star%d" % i, "components": [
-        rect((0.5, 1), (-130 + 130 * i, -190), (110, 110), pivot=(0.5, 1)),
+        rect((0.5, 1), (-120 + 120 * i, -185), (100, 100), pivot=(0.5, 1)),
         {"type": "Image", "sprite": "Star", "color": GOLD, "raycastTarget": False}]} for i in range(3)]
     return panel("LevelCompletePanel", "LEVEL COMPLETE!", GOLD, [
         ("Next", "NEXT", GREEN, ["NextLevel"]),
@@ -181,7 +182,7 @@ def level_complete_panel():
 
 def result_lines():
     """The score and play-time lines, shared by both result panels (drawn over whichever shows)."""
-    return {"name": "ResultLines", "active": False, "components": [rect((0.5, 0.5), (0, -40), (900, 170))],
+    return {"name": "ResultLines", "active": False, "components": [rect((0.5, 0.5), (0, -22), (900, 170))],
             "children": [
                 label("Score", "", 64, rect((0.5, 1), (0, 0), (900, 90), pivot=(0.5, 1)), color=GOLD),
                 label("PlayTime", "", 44, rect((0.5, 0), (0, 0), (900, 70), pivot=(0.5, 0)), bold=False),
@@ -194,7 +195,7 @@ def canvas():
         countdown_badge("Count3", "3", RED),
         countdown_badge("Count2", "2", ORANGE),
         countdown_badge("Count1", "1", GOLD),
-        countdown_badge("Go", "GO!", GREEN, width=520),
+        countdown_badge("Go", "GO!", GREEN, width=420),
         pause_panel(),
         fall_panel(),
         game_over_panel(),

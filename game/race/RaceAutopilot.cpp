@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/AIPath.h"
 #include "game/race/GameManager.h"
+#include "game/race/LevelComplete.h"
 #include "game/vehicle/CarController.h"
 
 namespace game {
@@ -56,6 +57,15 @@ void RaceAutopilot::LoadRoute() {
     segment_ = 0;
     progress_ = 0.0f;
     finished_ = false;
+}
+
+bool RaceAutopilot::CrossedTheLine() const {
+    LevelComplete* finish = LevelComplete::Instance();
+    if (!finish || !car_) return false;
+    for (const auto& c : finish->Crossings()) {
+        if (c.bike.get() == &car_->gameObject()) return true;
+    }
+    return false;
 }
 
 void RaceAutopilot::Bind() {
@@ -170,12 +180,7 @@ void RaceAutopilot::FixedUpdate() {
     engine::Rigidbody* rb = car_->RB();
     const Vector3 velocity = rb ? rb->velocity() : Vector3::zero;
     const float speed = Vector3::Dot(velocity, bike.forward());
-    if (progress_ >= total - 0.5f) finished_ = true;
-    if (finished_) {
-        // Past the end: brake to a stop (but never into reverse).
-        brake_ = speed > 1.0f ? 1.0f : 0.0f;
-        return;
-    }
+    if (progress_ >= total - 0.5f || CrossedTheLine()) finished_ = true;
 
     // Aim along the route, offset into the rider's lane (inside the route's swerve zone there).
     const float ahead = Config.lookAhead + Config.lookAheadPerSpeed * std::max(0.0f, speed);
@@ -201,6 +206,11 @@ void RaceAutopilot::FixedUpdate() {
     steerState_ = Mathf::MoveTowards(steerState_, command, Config.steerRate * dt);
     steer_ = car_->VehicleIsGrounded ? steerState_ : steerState_ * 0.3f;
 
+    if (finished_) {
+        // Over the line (or out of route): slow to a stop on the route, never into reverse.
+        brake_ = speed > 1.0f ? 0.5f : 0.0f;
+        return;
+    }
     const float wanted = WantedSpeed(speed);
     const float gap = wanted - speed;
     if (gap >= 0.0f) {

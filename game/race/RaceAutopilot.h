@@ -13,7 +13,8 @@
 //   4. speed: on a route with an AI path, its speed limits over the next stretch (times
 //      speedScale); on plain points, the speed from which the bike can still slow to each bend's
 //      cornering speed (sqrt(cornerGrip x radius)) at brakeDecel; never above cruiseSpeed;
-//   5. throttle and brake close on that speed; past the route's last point the bike brakes to a stop.
+//   5. throttle and brake close on that speed; over the finish line (or past the route's last
+//      point) the bike slows to a stop, still steering along the route.
 // With answerFalls (the player's bike), a fall panel left up for respawnDelay is answered with the
 // race controller's respawn, as a player would press it.
 #include <vector>
@@ -81,6 +82,7 @@ private:
     void LoadRoute();
     float WantedSpeed(float speed);
     void AnswerFall(float dt);
+    bool CrossedTheLine() const;
     void Locate(const engine::Vector3& at);
     engine::Vector3 PointAt(float along) const;
 
