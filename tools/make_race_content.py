@@ -139,8 +139,8 @@ def main():
     write("race/RiderList.json", {"riders": race_bikes.rider_list()})
     write("scenes/GamePlay.json", scene())
     for entry in race_bikes.bike_list(bikes):
-        print("%-7s %5.1f km/h  %5.2f m/s2 pull  %5.2f m/s2 brake  %5.2f handling  bars %s" % (
-            entry["name"], entry["top_speed_kmh"], entry["acceleration_ms2"], entry["braking_ms2"],
+        print("%-7s %5.1f km/h  0-100 %4.2f s  %5.2f m/s2 brake  %5.2f handling  bars %s" % (
+            entry["name"], entry["top_speed_kmh"], entry["zero_to_100_s"], entry["braking_ms2"],
             entry["handling_deg"], entry["bars"]))
 
 

@@ -104,16 +104,38 @@ def _curve_at(curve, x):
     return curve[-1][1]
 
 
+def _zero_to_100(engine, gearbox, mass, drag, radius, grip, dt=0.01):
+    v = t = shift = 0.0
+    gear = 0
+    while v < 100 / 3.6 and t < 30:
+        ratio = gearbox["GearsRatio"][gear] * gearbox["MainRatio"]
+        rpm = max(engine["MinRPM"], v / (2 * math.pi * radius) * 60 * ratio)
+        if rpm > engine["RPMToNextGear"] and gear < len(gearbox["GearsRatio"]) - 1 and shift <= 0:
+            gear += 1
+            shift = gearbox["ChangeUpGearTime"]
+            continue
+        if shift > 0:
+            force = 0.0
+            shift -= dt
+        else:
+            force = engine["MaxMotorTorque"] * _curve_at(engine["MotorTorqueFromRpmCurve"], rpm / 1000) * ratio / radius
+        force = min(force, grip * 0.5 * mass * G)
+        v += (force / mass - drag * v) * dt
+        t += dt
+    return t
+
+
 def bike_stats(bike):
     """Physical figures of a tuned bike and its four garage bars (0 to 1).
 
     top speed     where the top gear meets the limiter: (MaxRPM + 400) / overall top ratio, at the
                   wheel's radius; bar 0 at 140 km/h, full at 200 km/h
-    acceleration  drive force in second gear at peak torque over the mass (m/s^2), boost left out;
-                  bar 0 at 6 m/s^2, full at 14 m/s^2
+    acceleration  0 to 100 km/h (s) of a plain run through the gears: torque from the curve at the
+                  engine's rpm, no drive while shifting, the rear tyre's grip under half the weight,
+                  the body's drag; boost left out; bar 0 at 4 s, full at 2.8 s
     braking       front wheel: its brake torque or its grip under 60 % of the weight, whichever is
                   less; rear: the same under 40 %; over the mass (m/s^2); bar 0 at 10, full at 20
-    handling      steering at 15 m/s (degrees) times the side grip; bar 0 at 8, full at 20
+    handling      steering at 15 m/s (degrees) times the side grip; bar 0 at 8, full at 26
     """
     ctrl = _component(bike, "BikeController")
     engine, gearbox, steer = ctrl["Engine"], ctrl["Gearbox"], ctrl["Steer"]
@@ -122,8 +144,8 @@ def bike_stats(bike):
     radius = _component(rear, "WheelCollider")["radius"]
     gears, main = gearbox["GearsRatio"], gearbox["MainRatio"]
     top_ms = (engine["MaxRPM"] + 400) / (gears[-1] * main) * 2 * math.pi * radius / 60
-    peak = max(k[1] for k in engine["MotorTorqueFromRpmCurve"])
-    accel = engine["MaxMotorTorque"] * peak * gears[1] * main / radius / mass
+    zero_to_100 = _zero_to_100(engine, gearbox, mass, _component(bike, "Rigidbody")["drag"], radius,
+                               _component(rear, "WheelCollider")["forwardFriction"]["extremumValue"])
     grip = _component(front, "WheelCollider")["forwardFriction"]["extremumValue"]
     weight = mass * G
     f_front = min(_component(front, "BikeWheel")["MaxBrakeTorque"] / radius, grip * 0.6 * weight)
@@ -137,14 +159,14 @@ def bike_stats(bike):
 
     return {
         "top_speed_kmh": round(top_ms * 3.6, 1),
-        "acceleration_ms2": round(accel, 2),
+        "zero_to_100_s": round(zero_to_100, 2),
         "braking_ms2": round(braking, 2),
         "handling_deg": round(handling, 2),
         "bars": {
             "top_speed": bar(top_ms * 3.6, 140, 200),
-            "acceleration": bar(accel, 6, 14),
+            "acceleration": bar(-zero_to_100, -4.0, -2.8),
             "braking": bar(braking, 10, 20),
-            "handling": bar(handling, 8, 20),
+            "handling": bar(handling, 8, 26),
         },
     }
 
