@@ -91,8 +91,10 @@ void RaceAutopilot::Locate(const Vector3& at) {
             progress_ = cumulative_[i] + t * std::sqrt(len2);
         }
     }
-    // Far off the searched stretch (a respawn at a checkpoint): search the whole route.
-    if (best > 40.0f * 40.0f && segment_ + 1 < points_.size()) {
+    // Far off the searched stretch (a respawn at a checkpoint): search the whole route, now and
+    // then (a bike lying far below the deck would otherwise search it every step).
+    if (best > 40.0f * 40.0f && segment_ + 1 < points_.size() && clock_ >= nextFullSearch_) {
+        nextFullSearch_ = clock_ + 1.0f;
         for (size_t i = 0; i + 1 < points_.size(); ++i) {
             const Vector3 a = points_[i], ab = points_[i + 1] - points_[i];
             const float len2 = ab.sqrMagnitude();
@@ -145,7 +147,7 @@ float RaceAutopilot::WantedSpeed(float speed) {
     // bike so it is at the limit when it gets there.
     float wanted = Config.cruiseSpeed;
     const float lead = std::max(0.0f, speed) * 0.4f;
-    for (float d = 0.0f; d <= 30.0f; d += 5.0f) {
+    for (float d = 0.0f; d <= 30.0f; d += 10.0f) {
         const float limit = path_->GetRoutePoint(progress_ + lead + d).SpeedLimit;
         if (limit > 0.0f) wanted = std::min(wanted, std::sqrt(limit * limit + 2.0f * Config.brakeDecel * d));
     }
@@ -161,6 +163,7 @@ void RaceAutopilot::AnswerFall(float dt) {
         gm->Respawn();
         // Back on the route where the checkpoint is.
         segment_ = 0;
+        nextFullSearch_ = 0.0f;
     }
 }
 

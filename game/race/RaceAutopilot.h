@@ -94,6 +94,7 @@ private:
     float progress_ = 0.0f;
     float clock_ = 0.0f;
     float fallenFor_ = 0.0f;
+    float nextFullSearch_ = 0.0f;  // s of clock_ before the whole route may be searched again
     bool finished_ = false;
     float throttle_ = 0.0f;
     float brake_ = 0.0f;
