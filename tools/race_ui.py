@@ -190,7 +190,8 @@ def result_lines():
 
 
 def canvas():
-    """The whole race screen; the object paths below are what the race controller is given."""
+    """The whole race screen, over the touch controls and the dashboard of the rig (its panels
+    must cover them); the object paths below are what the race controller is given."""
     children = hud() + [
         countdown_badge("Count3", "3", RED),
         countdown_badge("Count2", "2", ORANGE),
@@ -203,7 +204,7 @@ def canvas():
         result_lines(),
     ]
     return {"name": UI, "components": [
-        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0},
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 20},
         {"type": "CanvasScaler", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
         "children": children}
 
