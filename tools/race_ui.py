@@ -99,8 +99,10 @@ def countdown_badge(name, text, color, width=220):
 
 
 def hud():
-    """The race HUD: position, pause and reset at the top, the boost button (shown by pads)."""
-    position = card("Position", rect((0, 1), (40, -36), (300, 150), pivot=(0, 1)), children=[
+    """The race HUD: position, pause and reset at the top, the boost button (shown by pads). It
+    leaves room for the touch HUD of a phone: its panel button at the top left, its scheme name at
+    the top middle, its pedals and buttons along the bottom."""
+    position = card("Position", rect((0, 1), (130, -36), (300, 150), pivot=(0, 1)), children=[
         label("Caption", "POSITION", 30, rect((0.5, 1), (0, -14), (280, 40), pivot=(0.5, 1)), color="#9FB4E0"),
         label("Rank", "1", 92, rect((0.5, 0), (0, 8), (280, 100), pivot=(0.5, 0)), color=GOLD),
     ])
@@ -109,7 +111,7 @@ def hud():
     reset = button("SpawnBtn", "RESET", rect((1, 1), (-196, -36), (220, 130), pivot=(1, 1)), GREY, calls("ResetBike"),
                    font=38, radius=65)
     boost = {"name": "BoostBtn", "active": False, "components": [
-        rect((1, 0), (-70, 300), (250, 250), pivot=(1, 0)),
+        rect((0, 0.5), (70, 70), (240, 240), pivot=(0, 0.5)),
         {"type": "Image", "sprite": "Circle", "color": ORANGE},
         {"type": "EventTrigger", "pointerDown": [{"target": GM, "op": "BikeBoostDown"}],
          "pointerUp": [{"target": GM, "op": "BikeBoostup"}]},
