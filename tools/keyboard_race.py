@@ -8,6 +8,10 @@ ImageMagick's `import`:
     DISPLAY=:57 build/app/skyramp --level 0 --telemetry /tmp/tel.csv &
     DISPLAY=:57 python3 tools/keyboard_race.py /tmp/tel.csv /tmp/finish.png 75
 
+With KB_TILT=1 (and --touch, the tilt scheme chosen) it rides a phone's way instead: the mouse,
+as the one finger, holds the touch HUD's GAS button (at KB_GAS, default 1160,580) and keypad 4
+and 6 tilt the emulated phone.
+
 It waits out the intro, then each pass: grabs a strip of the screen ahead of the bike, finds the
 deck's red kerbs on either side (one side is enough once the deck's width has been measured on
 the straight at the start), taps Left or Right for longer the further the deck's middle is off
@@ -75,12 +79,22 @@ def speed_kmh(telemetry):
     return 0.0
 
 
+TILT = os.environ.get("KB_TILT") == "1"
+GAS = os.environ.get("KB_GAS", "1160,580").split(",")
+STEER = {"Left": "KP_4", "Right": "KP_6"} if TILT else {"Left": "Left", "Right": "Right"}
+
+
 def key(name, down, held):
-    if down and name not in held:
-        subprocess.run(["xdotool", "keydown", name])
+    """Holds or lets go of a control: a key, or for the throttle in tilt mode the GAS button."""
+    if down == (name in held):
+        return
+    if TILT and name == "Up":
+        subprocess.run(["xdotool", "mousemove", GAS[0], GAS[1], "mousedown" if down else "mouseup", "1"])
+    else:
+        subprocess.run(["xdotool", "keydown" if down else "keyup", name])
+    if down:
         held.add(name)
-    elif not down and name in held:
-        subprocess.run(["xdotool", "keyup", name])
+    else:
         held.discard(name)
 
 
@@ -97,7 +111,7 @@ def main():
         key("Up", speed_kmh(telemetry) < cruise, held)
         if middle is not None and abs(middle - W / 2) > 15:
             # A tap, longer for a larger error: the keyboard's steering eases to full lock in 0.2 s.
-            side = "Right" if middle > W / 2 else "Left"
+            side = STEER["Right"] if middle > W / 2 else STEER["Left"]
             subprocess.run(["xdotool", "keydown", side])
             time.sleep(min(0.09, 0.0012 * (abs(middle - W / 2) - 15)))
             subprocess.run(["xdotool", "keyup", side])
