@@ -1,11 +1,13 @@
 // The race scene: loading it at a level (the scene, its twenty routes, the chosen level's geometry
-// built on its first frame), and racing headless at level 19 with the player and three opponents
-// on autopilots. race_s_per_wall_s is how many seconds of race one wall-clock second runs.
+// built on its first frame) into a started game (its sounds made, as the game makes them at
+// start-up), and racing headless at level 19 with the player and three opponents on autopilots.
+// race_s_per_wall_s is how many seconds of race one wall-clock second runs.
 // Run on one core: taskset -c 2 build/bench/skyramp-bench --benchmark_filter=Race
 #include <benchmark/benchmark.h>
 
 #include "app/Cli.h"
 #include "app/RaceRun.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/race/GameManager.h"
@@ -30,6 +32,9 @@ void BM_RaceLoadScene(benchmark::State& state) {
         state.PauseTiming();
         PlayerPrefs::ResetInMemory();
         auto engine = std::make_unique<Engine>();
+        AudioSystem::Options audio;
+        audio.synthesizeAll = true;
+        engine->AddModule(std::make_unique<AudioSystem>(audio));
         state.ResumeTiming();
         if (!LoadRace(*engine, level)) state.SkipWithError("the race scene did not load");
         engine->Frame(kStep);  // first activation: the level's geometry is built
