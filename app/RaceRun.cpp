@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Core.h"
+#include "engine/core/StopSignals.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 #include "game/common/PrefKeys.h"
@@ -86,6 +87,11 @@ bool RunRaceToResult(engine::Engine& engine, const CliOptions& options, RaceRepo
     const int maxFrames = options.frames >= 0 ? options.frames : static_cast<int>(std::ceil(limit / dt));
     int resultFrame = -1;
     for (int frame = 0; frame < maxFrames; ++frame) {
+        if (engine.quitRequested()) {
+            error = engine::Format("the race was stopped after {0} s of play", gm->timeElapsed);
+            report.interrupted = true;
+            return false;
+        }
         if (beforeFrame) beforeFrame(frame);
         engine.Frame(dt);
         for (Tracked& t : tracked) {
@@ -156,7 +162,9 @@ int RunAutopilotRace(engine::Engine& engine, const CliOptions& options) {
     RaceReport report;
     std::string error;
     if (!RunRaceToResult(engine, options, report, error)) {
-        std::fprintf(stderr, "skyramp: %s\n", error.c_str());
+        std::fprintf(stderr, "skyramp: %s%s\n", error.c_str(), report.interrupted ? "; no report is written" : "");
+        // A race a stop signal ended takes the run's exit code (128 + the signal).
+        if (report.interrupted) return engine::StopSignals::Received() ? 0 : 1;
         return 1;
     }
     if (!options.screenshot.empty()) {

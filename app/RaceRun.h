@@ -37,6 +37,7 @@ struct RaceReport {
     int score = 0;
     int unlockedLevel = 0;   // the highest open level afterwards
     float raceTimeS = 0.0f;  // the race controller's play time at the end
+    bool interrupted = false;  // the run was told to stop (a signal, a quit) before the race ended
 };
 
 // Stores the level to race in the (scratch) store and gives the build index of the race scene.
