@@ -249,7 +249,7 @@ def rider_model(name, template, pos):
 
 
 # Rider seat: the rider's root sits here on the bike (its hips 0.94 m above the root).
-SEAT = [0, 0.12, -0.16]
+SEAT = [0, 0.12, -0.09]
 
 
 def race_bike(index, spec):
