@@ -17,8 +17,8 @@ G = 9.81
 # --- the six bikes ----------------------------------------------------------------------------
 # Ratios against the template (1.0 is the stunt bike as the ride engineer tuned it):
 #   torque    engine torque (MaxMotorTorque): pull in every gear
-#   gearing   final drive (MainRatio) divided by this: higher runs faster at the limiter but pulls
-#             less per gear, so a long-geared bike wants more torque to keep its acceleration
+#   gearing   final drive (MainRatio) divided by this: the air holds the bikes below their limiters,
+#             so longer gearing only pays with the torque to pull it; shorter pulls harder per gear
 #   brakes    brake torque of both wheels; the rear wheel is torque-limited, the front grip-limited
 #   grip      forward tyre grip (extremum and asymptote of the forward friction curve): braking
 #             and traction
@@ -35,18 +35,18 @@ BIKES = [
     # Short gearing and more torque: first off the line, the lowest top speed.
     {"name": "Viper", "body": "#2FBF4A", "second": "#1E1F24",
      "torque": 1.12, "gearing": 0.94, "brakes": 1.0, "grip": 1.02, "handling": 1.06, "mass": 0.95, "boost": 1.0},
-    # Long gearing: the fastest at the limiter of the first three, a little lazy to turn in.
+    # More pull at the top of the revs: the fastest of the first three, a little lazy to turn in.
     {"name": "Falcon", "body": "#2E6BE2", "second": "#F1F2F4",
-     "torque": 1.1, "gearing": 1.1, "brakes": 0.95, "grip": 1.0, "handling": 0.92, "mass": 1.04, "boost": 1.0},
+     "torque": 1.14, "gearing": 1.0, "brakes": 0.95, "grip": 1.0, "handling": 0.92, "mass": 1.04, "boost": 1.0},
     # Light, sharp and the best brakes: for the tight late levels.
     {"name": "Hornet", "body": "#F2C230", "second": "#1E1F24",
      "torque": 1.0, "gearing": 1.0, "brakes": 1.25, "grip": 1.1, "handling": 1.18, "mass": 0.9, "boost": 1.0},
     # A step up in everything.
     {"name": "Storm", "body": "#8E44D8", "second": "#F1F2F4",
-     "torque": 1.2, "gearing": 1.07, "brakes": 1.12, "grip": 1.05, "handling": 1.08, "mass": 1.0, "boost": 1.15},
+     "torque": 1.2, "gearing": 1.03, "brakes": 1.12, "grip": 1.05, "handling": 1.08, "mass": 1.0, "boost": 1.15},
     # The best bike in the garage.
     {"name": "Blaze", "body": "#FF7A1A", "second": "#1E1F24",
-     "torque": 1.32, "gearing": 1.13, "brakes": 1.2, "grip": 1.08, "handling": 1.12, "mass": 0.97, "boost": 1.3},
+     "torque": 1.32, "gearing": 1.05, "brakes": 1.2, "grip": 1.08, "handling": 1.12, "mass": 0.97, "boost": 1.3},
 ]
 
 PRICES = [0, 1500, 3000, 5000, 8000, 12000]
@@ -68,29 +68,32 @@ def _scale_curve(curve, k, cap=None):
     return out
 
 
-def apply_tuning(bike, spec):
-    """Scales the template's tuning in place by the bike's ratios."""
-    ctrl = _component(bike, "BikeController")
-    engine, gearbox, steer, balance = ctrl["Engine"], ctrl["Gearbox"], ctrl["Steer"], ctrl["Bike"]
-    engine["MaxMotorTorque"] = round(engine["MaxMotorTorque"] * spec["torque"], 3)
-    engine["BoostAmount"] = round(engine["BoostAmount"] * spec["boost"], 3)
-    gearbox["MainRatio"] = round(gearbox["MainRatio"] / spec["gearing"], 4)
-    steer["MaxSteerAngle"] = round(steer["MaxSteerAngle"] * spec["handling"], 3)
-    steer["SteerLimitCurve"] = _scale_curve(steer["SteerLimitCurve"], spec["handling"], cap=1.0)
-    balance["RollAngualrLimit"] = _scale_curve(balance["RollAngualrLimit"], spec["handling"])
+def tuning_for(spec):
+    """The bike's tuning records for bike_template: the template's defaults scaled by its ratios."""
+    base = vehicle.tuned(None)
+    engine, gearbox, steer, balance = base["ENGINE"], base["GEARBOX"], base["STEER"], base["BIKE"]
+    fwd, side = base["FORWARD_FRICTION"], base["SIDEWAYS_FRICTION"]
+    side_grip = 1.0 + (spec["handling"] - 1.0) * 0.5
+    return {
+        "ENGINE": {"MaxMotorTorque": round(engine["MaxMotorTorque"] * spec["torque"], 3),
+                   "BoostAmount": round(engine["BoostAmount"] * spec["boost"], 3)},
+        "GEARBOX": {"MainRatio": round(gearbox["MainRatio"] / spec["gearing"], 4)},
+        "STEER": {"MaxSteerAngle": round(steer["MaxSteerAngle"] * spec["handling"], 3),
+                  "SteerLimitCurve": _scale_curve(steer["SteerLimitCurve"], spec["handling"], cap=1.0)},
+        "BIKE": {"RollAngualrLimit": _scale_curve(balance["RollAngualrLimit"], spec["handling"])},
+        "FORWARD_FRICTION": {"extremumValue": round(fwd["extremumValue"] * spec["grip"], 4),
+                             "asymptoteValue": round(fwd["asymptoteValue"] * spec["grip"], 4)},
+        "SIDEWAYS_FRICTION": {"extremumValue": round(side["extremumValue"] * side_grip, 4),
+                              "asymptoteValue": round(side["asymptoteValue"] * side_grip, 4)},
+    }
+
+
+def scale_body(bike, spec):
+    """What the tuning records leave out: the body's mass and the wheels' brake torques."""
     body = _component(bike, "Rigidbody")
     body["mass"] = round(body["mass"] * spec["mass"], 3)
-    side = 1.0 + (spec["handling"] - 1.0) * 0.5
     for wheel_name in ("FrontWheel", "RearWheel"):
-        wheel = _child(bike, wheel_name)
-        collider = _component(wheel, "WheelCollider")
-        fwd = collider["forwardFriction"] = dict(collider["forwardFriction"])
-        fwd["extremumValue"] = round(fwd["extremumValue"] * spec["grip"], 4)
-        fwd["asymptoteValue"] = round(fwd["asymptoteValue"] * spec["grip"], 4)
-        sideways = collider["sidewaysFriction"] = dict(collider["sidewaysFriction"])
-        sideways["extremumValue"] = round(sideways["extremumValue"] * side, 4)
-        sideways["asymptoteValue"] = round(sideways["asymptoteValue"] * side, 4)
-        brake = _component(wheel, "BikeWheel")
+        brake = _component(_child(bike, wheel_name), "BikeWheel")
         brake["MaxBrakeTorque"] = round(brake["MaxBrakeTorque"] * spec["brakes"], 2)
 
 
@@ -104,7 +107,31 @@ def _curve_at(curve, x):
     return curve[-1][1]
 
 
-def _zero_to_100(engine, gearbox, mass, drag, radius, grip, dt=0.01):
+def _drive_force(engine, ratio, radius, v):
+    """Drive at the wheel (N) in a gear of overall `ratio` at v m/s; 0 past the rev limiter."""
+    rpm = max(engine["MinRPM"], v / (2 * math.pi * radius) * 60 * ratio)
+    if rpm > engine["CutOffRPM"]:
+        return 0.0
+    return engine["MaxMotorTorque"] * _curve_at(engine["MotorTorqueFromRpmCurve"], rpm / 1000) * ratio / radius
+
+
+# The drags a bike meets on the test track come to about 1.4 times its air drag alone (the tyres'
+# rolling and slip take the rest): the top speed estimate uses that.
+RESISTANCE = 1.4
+
+
+def _top_speed(engine, gearbox, mass, drag, air, radius):
+    v = 1.0
+    while v < 120:
+        ratios = [g * gearbox["MainRatio"] for g in gearbox["GearsRatio"]]
+        force = max(_drive_force(engine, r, radius, v) for r in ratios)
+        if force < RESISTANCE * air * v * v + mass * drag * v:
+            return v
+        v += 0.05
+    return v
+
+
+def _zero_to_100(engine, gearbox, mass, drag, air, radius, grip, dt=0.01):
     v = t = shift = 0.0
     gear = 0
     while v < 100 / 3.6 and t < 30:
@@ -120,7 +147,7 @@ def _zero_to_100(engine, gearbox, mass, drag, radius, grip, dt=0.01):
         else:
             force = engine["MaxMotorTorque"] * _curve_at(engine["MotorTorqueFromRpmCurve"], rpm / 1000) * ratio / radius
         force = min(force, grip * 0.5 * mass * G)
-        v += (force / mass - drag * v) * dt
+        v += (force / mass - drag * v - RESISTANCE * air * v * v / mass) * dt
         t += dt
     return t
 
@@ -128,23 +155,24 @@ def _zero_to_100(engine, gearbox, mass, drag, radius, grip, dt=0.01):
 def bike_stats(bike):
     """Physical figures of a tuned bike and its four garage bars (0 to 1).
 
-    top speed     where the top gear meets the limiter: (MaxRPM + 400) / overall top ratio, at the
-                  wheel's radius; bar 0 at 140 km/h, full at 200 km/h
+    top speed     where the drive in the best gear, below the rev limiter, no longer beats the drag
+                  (RESISTANCE x DragCoefficient x v^2, and the body's); bar 0 at 150 km/h, full at 190
     acceleration  0 to 100 km/h (s) of a plain run through the gears: torque from the curve at the
                   engine's rpm, no drive while shifting, the rear tyre's grip under half the weight,
-                  the body's drag; boost left out; bar 0 at 4 s, full at 2.8 s
+                  both drags; boost left out; bar 0 at 4 s, full at 2.8 s
     braking       front wheel: its brake torque or its grip under 60 % of the weight, whichever is
                   less; rear: the same under 40 %; over the mass (m/s^2); bar 0 at 10, full at 20
-    handling      steering at 15 m/s (degrees) times the side grip; bar 0 at 8, full at 26
+    handling      steering at 15 m/s (degrees) times the side grip; bar 0 at 6, full at 20
     """
     ctrl = _component(bike, "BikeController")
     engine, gearbox, steer = ctrl["Engine"], ctrl["Gearbox"], ctrl["Steer"]
     mass = _component(bike, "Rigidbody")["mass"]
     front, rear = _child(bike, "FrontWheel"), _child(bike, "RearWheel")
     radius = _component(rear, "WheelCollider")["radius"]
-    gears, main = gearbox["GearsRatio"], gearbox["MainRatio"]
-    top_ms = (engine["MaxRPM"] + 400) / (gears[-1] * main) * 2 * math.pi * radius / 60
-    zero_to_100 = _zero_to_100(engine, gearbox, mass, _component(bike, "Rigidbody")["drag"], radius,
+    drag = _component(bike, "Rigidbody")["drag"]
+    air = _component(bike, "AirDrag")["DragCoefficient"]
+    top_ms = _top_speed(engine, gearbox, mass, drag, air, radius)
+    zero_to_100 = _zero_to_100(engine, gearbox, mass, drag, air, radius,
                                _component(rear, "WheelCollider")["forwardFriction"]["extremumValue"])
     grip = _component(front, "WheelCollider")["forwardFriction"]["extremumValue"]
     weight = mass * G
@@ -163,10 +191,10 @@ def bike_stats(bike):
         "braking_ms2": round(braking, 2),
         "handling_deg": round(handling, 2),
         "bars": {
-            "top_speed": bar(top_ms * 3.6, 140, 200),
+            "top_speed": bar(top_ms * 3.6, 150, 190),
             "acceleration": bar(-zero_to_100, -4.0, -2.8),
             "braking": bar(braking, 10, 20),
-            "handling": bar(handling, 8, 26),
+            "handling": bar(handling, 6, 20),
         },
     }
 
@@ -254,9 +282,8 @@ SEAT = [0, 0.12, -0.09]
 
 def race_bike(index, spec):
     name = "RaceBike%d" % index
-    # A deep copy: the template shares its tuning dicts between the bikes it makes.
-    bike = copy.deepcopy(vehicle.bike_template(name, spec["body"], spec["second"]))
-    apply_tuning(bike, spec)
+    bike = copy.deepcopy(vehicle.bike_template(name, spec["body"], spec["second"], tuning=tuning_for(spec)))
+    scale_body(bike, spec)
     ctrl = _component(bike, "BikeController")
     ctrl["VehicleName"] = spec["name"]
     kids = bike["children"]
