@@ -78,6 +78,6 @@ void BM_RaceSecondLevel19(benchmark::State& state) {
     state.counters["bikes"] = bikes;
     state.counters["race_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) * kStep, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RaceSecondLevel19)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_RaceSecondLevel19)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
