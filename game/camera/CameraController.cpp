@@ -25,9 +25,19 @@ void CameraController::Awake() {
     UpdateActiveCamera(true);
 }
 
-// The preset always restarts at the first one on the next binding.
-void CameraController::OnEnable() { engine::PlayerPrefs::SetInt(PrefKeys::CameraIndexKey(0), 0); }
-void CameraController::OnDisable() { engine::PlayerPrefs::SetInt(PrefKeys::CameraIndexKey(0), 0); }
+// The preset always restarts at the first one on the next binding. A camera the rig took is
+// carried only while the rig runs: switched off (the race's intro hands over to its own chase
+// camera), the rig gives it back where it came from, as it stands.
+void CameraController::OnEnable() {
+    engine::PlayerPrefs::SetInt(PrefKeys::CameraIndexKey(0), 0);
+    if (IsInitialized()) CarryCamera();
+}
+void CameraController::OnDisable() {
+    engine::PlayerPrefs::SetInt(PrefKeys::CameraIndexKey(0), 0);
+    if (tookCamera_ && MainCamera && CameraParentTransform && MainCamera->transform().parent() == CameraParentTransform.get()) {
+        MainCamera->transform().SetParent(takenFrom_.get(), true);
+    }
+}
 
 void CameraController::Start() {
     InitializePlayer::Start();
@@ -70,6 +80,7 @@ bool CameraController::Initialize(VehicleController* vehicle) {
     transform().SetPositionAndRotation(TargetPoint(), car->transform().rotation());
 
     if (!MainCamera) TakeCamera();
+    else CarryCamera();
     if (MainCamera) PreInitializedFOV = MainCamera->fieldOfView();
 
     ActivePresetIndex = engine::PlayerPrefs::GetInt(PrefKeys::CameraIndexKey(PlayerIndex), 0);
@@ -95,12 +106,18 @@ void CameraController::TakeCamera() {
         copy->setTag("MainCamera");
     }
     MainCamera = camera;
-    // A camera the rig takes rides on it, whether found in the scene or made from the template.
-    if (CameraParentTransform) {
-        engine::Transform& t = camera->transform();
-        t.SetParent(CameraParentTransform.get(), false);
-        t.SetLocalPositionAndRotation(localPositionOffset, Quaternion::Euler(localRotationOffset));
-    }
+    tookCamera_ = true;
+    CarryCamera();
+}
+
+// A camera the rig takes rides on it, whether found in the scene or made from the template.
+void CameraController::CarryCamera() {
+    if (!tookCamera_ || !MainCamera || !CameraParentTransform) return;
+    engine::Transform& t = MainCamera->transform();
+    if (t.parent() == CameraParentTransform.get()) return;
+    takenFrom_ = t.parent();
+    t.SetParent(CameraParentTransform.get(), false);
+    t.SetLocalPositionAndRotation(localPositionOffset, Quaternion::Euler(localRotationOffset));
 }
 
 void CameraController::Uninitialize() {

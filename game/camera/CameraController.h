@@ -114,6 +114,7 @@ private:
     CameraPreset* Preset();
     float FramedSize() const;
     void TakeCamera();
+    void CarryCamera();
     void UpdateTargets(const CameraPreset& p, float dt);
     engine::Quaternion WantedRotation(const CameraPreset& p) const;
     void TurnJoints(const CameraPreset& p, float unscaledDt);
@@ -125,6 +126,8 @@ private:
     engine::Action<>::Token resetToken_ = 0;
     engine::Ref<CarControllerInput> subscribedInput_;
     engine::Action<>::Token viewToken_ = 0;
+    bool tookCamera_ = false;                  // MainCamera was found or made here, not set in scene data
+    engine::Ref<engine::Transform> takenFrom_;  // where the taken camera hung before
     int skippedPresets_ = 0;  // first-person presets skipped in a row, so a list of them all ends
 };
 

@@ -62,9 +62,19 @@ TEST_F(VehicleCameraTest, BindingTakesTheSceneCameraAndGivesItsFieldOfViewBack) 
     EXPECT_LT(Vector3::Distance(camera->transform().position(), car->transform().TransformPoint(car->Bounds().center)), 1e-3f);
     Frames(20);
     EXPECT_GT(cam->fieldOfView(), 55.0f) << "the preset's field of view";
+    // Switched off while bound (as the race's intro does), the rig gives the camera back as it
+    // stands; switched on again, it carries it once more.
+    const Vector3 seen = cam->transform().position();
+    camera->setEnabled(false);
+    EXPECT_EQ(cam->transform().parent(), nullptr);
+    EXPECT_LT(Vector3::Distance(cam->transform().position(), seen), 1e-4f);
+    camera->setEnabled(true);
+    EXPECT_EQ(cam->transform().parent(), camera->CameraParentTransform.get());
     camera->Uninitialize();
     EXPECT_FLOAT_EQ(cam->fieldOfView(), 47.0f);
     EXPECT_FALSE(camera->gameObject().activeSelf());
+    EXPECT_EQ(cam->transform().parent(), nullptr);
+    EXPECT_TRUE(cam->gameObject().activeInHierarchy()) << "the scene keeps its camera";
 }
 
 TEST_F(VehicleCameraTest, WithoutACameraOneIsMadeFromTheMainCameraTemplate) {
