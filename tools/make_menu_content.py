@@ -17,6 +17,7 @@ from menu_ui import (BLUE, DIM, GOLD, GOLD_TEXT, GREEN, NAVY, NAVY_DEEP, ORANGE,
                      BUTTON_COLORS, button, canvas, coin_pill, dimmer, fill_parent, icon, image, label, node,
                      on, panel, rect, shadow, slider, text)
 from menu_tutorials import make_step, tutorial  # noqa: E402
+import garage_content  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -359,7 +360,10 @@ if __name__ == "__main__":
     write("scenes/Splash.json", splash())
     write("scenes/MainMenu.json", main_menu())
     write("scenes/LevelSelection.json", level_selection())
-    write("scenes/BikeSelection.json", bike_selection())
+    if os.path.exists(os.path.join(ROOT, "race", "BikeList.json")):
+        print(garage_content.write_garage(ROOT, write, backdrop))
+    else:
+        write("scenes/BikeSelection.json", bike_selection())
     write("templates/Dashboard.json", dashboard_template())
     write("assets/BuildSettings.json", dict({"type": "BuildSettings"}, **LINKS))
     print("menus: %d levels, carousel content %d units wide" % (LEVELS, VIEW_W + (LEVELS - 1) * SPACING))

@@ -8,13 +8,15 @@ from menu_ui import GOLD, NAVY_DEEP, WHITE, node, on, rect, image, shadow, text
 HAND_COLOR = "#FFE9C7"
 
 
-def hand(name="Hand"):
-    """The pointing hand: a fingertip-down glyph that bobs, sized to read on a phone."""
+def hand(name="Hand", rotation=180):
+    """The pointing hand: a glyph that bobs towards what it points at (180: fingertip down, 90:
+    pointing left), sized to read on a phone."""
+    bob = ([14, 0, 0], [-10, 0, 0]) if rotation == 90 else ([0, 14, 0], [0, -10, 0])
     glyph = node("Glyph", [rect((0.5, 0.5), (0, 0), (120, 120)), image(HAND_COLOR, "Hand", raycast=False),
                            shadow(0.45, 5),
-                           {"type": "TweenPlayer", "kind": "Position", "from": [0, 14, 0], "to": [0, -10, 0],
+                           {"type": "TweenPlayer", "kind": "Position", "from": bob[0], "to": bob[1],
                             "duration": 0.45, "ease": "InOutQuad", "loops": -1, "loopType": "Yoyo",
-                            "ignoreTimeScale": True, "playOnStart": True}], rotation=[0, 0, 180])
+                            "ignoreTimeScale": True, "playOnStart": True}], rotation=[0, 0, rotation])
     return node(name, [rect((0.5, 0.5), (0, 0), (120, 120))], [glyph])
 
 
@@ -44,8 +46,8 @@ def make_step(button, tutorial_path, button_path, size, caption=None, caption_po
     return button
 
 
-def tutorial(name, component, steps, others, others_field="otherBtn", hand_name="Hand", extra=None):
+def tutorial(name, component, steps, others, others_field="otherBtn", hand_name="Hand", extra=None, hand_rotation=180):
     """The tutorial's own object: the component and the hand (re-parented to each step in turn)."""
     c = {"type": component, "handImage": "./" + hand_name, "tutorialButtons": steps, others_field: others}
     c.update(extra or {})
-    return node(name, [rect((0.5, 0.5), (0, 0), (10, 10)), c], [hand(hand_name)])
+    return node(name, [rect((0.5, 0.5), (0, 0), (10, 10)), c], [hand(hand_name, hand_rotation)])

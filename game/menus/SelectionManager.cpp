@@ -20,6 +20,8 @@ namespace game {
 
 namespace {
 
+const engine::Color kLockedName(0.62f, 0.66f, 0.74f, 1.0f);  // a locked item's name, greyed
+
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -75,6 +77,7 @@ void SelectionManager::SelectCategory(std::vector<Item>& list, engine::Transform
     Show(bikeTabMark, isBikeCategory);
     Show(characterTabMark, !isBikeCategory);
     Show(statsPanel, isBikeCategory);
+    Show(riderPanel, !isBikeCategory);
     UpdateItemDisplay();
     const Item* item = CurrentItem();
     if (item && item->isUnlocked) {
@@ -118,6 +121,8 @@ void SelectionManager::UpdateItemDisplay() {
     Fill(_accelerationFillerImage, item->acceleration);
     Fill(_controllerFillerImage, item->controller);
     SetText(nameText, item->name);
+    if (nameText) nameText->setColor(locked ? kLockedName : engine::Color::white);
+    Show(lockedMark, locked);
     SetText(detailText, item->detail);
 }
 
@@ -235,7 +240,9 @@ SKY_COMPONENT(SelectionManager, engine::Component) {
     t.Field("_totalcoins", &SelectionManager::_totalcoins);
     t.Field("nameText", &SelectionManager::nameText);
     t.Field("detailText", &SelectionManager::detailText);
+    t.Field("lockedMark", &SelectionManager::lockedMark);
     t.Field("statsPanel", &SelectionManager::statsPanel);
+    t.Field("riderPanel", &SelectionManager::riderPanel);
     t.Field("bikeTabMark", &SelectionManager::bikeTabMark);
     t.Field("characterTabMark", &SelectionManager::characterTabMark);
     t.Op("NextItem", &SelectionManager::NextItem);

@@ -58,10 +58,12 @@ public:
     engine::Ref<engine::Text> _price, _Charprice;                    // both show the current price
     engine::Ref<engine::GameObject> _priceimage, _Chapriceimage;     // price badges: bikes, riders
     engine::Ref<engine::Text> _totalcoins;                           // the header's balance
-    // Presentation beside the rules: the item's name and detail line, the stat card (riders have
-    // no tuning, so it shows for bikes only), and a tint per category tab for the open one.
+    // Presentation beside the rules: the item's name (greyed while locked) and detail line, a
+    // lock mark shown on a locked item, the stat card (riders have no tuning, so it shows for bikes
+    // only) and the riders' card in its place, and a mark under the open category's tab.
     engine::Ref<engine::Text> nameText, detailText;
-    engine::Ref<engine::GameObject> statsPanel;
+    engine::Ref<engine::GameObject> lockedMark;
+    engine::Ref<engine::GameObject> statsPanel, riderPanel;
     engine::Ref<engine::GameObject> bikeTabMark, characterTabMark;
 
     std::vector<Item>* currentSelection = nullptr;  // the open category

@@ -1,6 +1,7 @@
 // A new player's way through the menus, clicked as a player would, with the mouse and with a
-// finger: the splash, the main menu, the level selection and back, a level into the race, the
-// showcase's test track with the dashboard and back by Escape, and quitting.
+// finger: the splash, the main menu and the level selection with their first-visit tutorials, a
+// level into the race, both menus again without them, the showcase's test track with the
+// dashboard and back by Escape, and quitting.
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
@@ -25,22 +26,34 @@ TEST_P(MenuFlowTest, FromTheSplashToARaceAndTheShowcaseAndOut) {
     Frames(5);
     EXPECT_EQ(engine::ads::AdsSimulator::Get().visibleBannerCount(), 1);
 
+    // A first visit: the menu's tutorial holds everything but its steps, the settings, then PLAY.
+    Tap("Menu/MenuPanel/Garage");
+    Tap("Menu/MenuPanel/Play");
+    ASSERT_EQ(Active(), "MainMenu");
+    Tap("Menu/MenuPanel/Settings");
+    Tap("Menu/Overlays/Settings/Card/Close");
     Tap("Menu/MenuPanel/Play");
     ASSERT_EQ(Active(), "LevelSelection");
+    EXPECT_TRUE(PlayerPrefs::HasKey(PrefKeys::MainMenuTutorial));
+    // The level selection's tutorial: back waits, level 1 starts the race.
     Tap("Canvas/Back");
-    ASSERT_EQ(Active(), "MainMenu");
-    Tap("Menu/MenuPanel/Play");
     ASSERT_EQ(Active(), "LevelSelection");
     Tap("Canvas/Carousel/Viewport/Content/Level 1");
     Frames(20);
     ASSERT_EQ(Active(), "GamePlay");
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectedLevel, -1), 0);
+    EXPECT_TRUE(PlayerPrefs::HasKey(PrefKeys::LevelSelectionTutorial));
 
-    // The race's results lead back to the main menu by its build index.
+    // The race's results lead back to the main menu by its build index; the tutorials are done.
     engine::SceneManager::LoadScene(1);
     Frames(5);
     ASSERT_EQ(Active(), "MainMenu");
     EXPECT_EQ(engine::ads::AdsSimulator::Get().visibleBannerCount(), 1);
+    EXPECT_FALSE(Shown("Menu/Tutorial"));
+    Tap("Menu/MenuPanel/Play");
+    ASSERT_EQ(Active(), "LevelSelection");
+    Tap("Canvas/Back");
+    ASSERT_EQ(Active(), "MainMenu");
 
     Tap("Menu/MenuPanel/Showcase");
     Tap("Menu/Overlays/Showcase/Card/Scroll/Viewport/List/TestTrack");
