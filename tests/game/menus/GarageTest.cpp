@@ -169,7 +169,25 @@ TEST_F(GarageTest, ANotificationHidesTwoSecondsAfterItStarts) {
     EXPECT_EQ(Note(), "");
 }
 
-TEST_F(GarageTest, TheTurntableSpinsAndAFingerOnTheTouchAreaTurnsItByItsOffset) {
+// The finger on a phone, the left mouse button on a desktop.
+class TurntableTest : public GarageTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void Press(engine::Vector2 p) {
+        if (finger) FingerDown(1, p);
+        else MouseButton(p, true);
+    }
+    void Move(engine::Vector2 p) {
+        if (finger) FingerMove(1, p);
+        else MouseMove(p);
+    }
+    void Release(engine::Vector2 p) {
+        if (finger) FingerUp(1, p);
+        else MouseButton(p, false);
+    }
+};
+
+TEST_P(TurntableTest, ItSpinsAndAPressOnTheTouchAreaTurnsItByTheOffset) {
+    finger = GetParam();
     Open();
     engine::Transform& table = Find("Turntable")->transform();
     auto heading = [&] { return table.eulerAngles().y; };
@@ -177,28 +195,35 @@ TEST_F(GarageTest, TheTurntableSpinsAndAFingerOnTheTouchAreaTurnsItByItsOffset) 
     Frames(10);  // 0.2 s at 50 deg/s
     EXPECT_NEAR(engine::Mathf::DeltaAngle(start, heading()), 10.0f, 0.01f);
 
-    finger = true;
     const engine::Vector2 down = CentreOf("Canvas/TouchArea");
-    FingerDown(1, down);
+    Move(down);
+    Press(down);
     Frames(1);
     EXPECT_TRUE(ObjectRotator::instance()->isDragging);
-    FingerMove(1, down + engine::Vector2(-100, 0));
+    EXPECT_FALSE(ObjectRotator::instance()->isRotating);
+    Move(down + engine::Vector2(-100, 0));
     Frames(1);
     const float held = heading();
     Frames(10);  // held 100 px left of where it went down: +100 deg/s about the world's up
     EXPECT_NEAR(engine::Mathf::DeltaAngle(held, heading()), 20.0f, 0.05f);
-    FingerUp(1, down + engine::Vector2(-100, 0));
+    Release(down + engine::Vector2(-100, 0));
     Frames(1);
     EXPECT_FALSE(ObjectRotator::instance()->isDragging);
     EXPECT_TRUE(ObjectRotator::instance()->isRotating);
 
-    // A finger that goes down outside the touch area leaves the spin alone.
-    FingerDown(1, CentreOf("Canvas/Bikes"));
+    // A press that goes down outside the touch area leaves the spin alone.
+    const engine::Vector2 tab = CentreOf("Canvas/Bikes");
+    Move(tab);
+    Press(tab);
     Frames(1);
     EXPECT_FALSE(ObjectRotator::instance()->isDragging);
-    FingerUp(1, CentreOf("Canvas/Bikes"));
+    EXPECT_TRUE(ObjectRotator::instance()->isRotating);
+    Release(tab);
     Frames(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(MouseAndFinger, TurntableTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Finger" : "Mouse"; });
 
 }  // namespace
 }  // namespace game
