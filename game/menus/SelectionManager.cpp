@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,10 +64,22 @@ void SelectionManager::LoadUnlockedItems() {
     for (size_t i = 0; i < characters.size(); ++i) characters[i].isUnlocked = PrefKeys::IsCharacterOwned(static_cast<int>(i));
 }
 
-void SelectionManager::OpenBikes() { SelectCategory(bikes, bikeSelector.get(), currentBikeIndex, true); }
+// Opening a category stores the shown item as the selection when it is owned, so it opens on the
+// stored selection: a visit to the garage never swaps the player's bike or rider for the first one.
+static int OpeningIndex(const std::vector<SelectionItem>& list, std::string_view key, int fallback) {
+    if (!engine::PlayerPrefs::HasKey(key)) return fallback;
+    const int stored = engine::PlayerPrefs::GetInt(key, fallback);
+    const bool owned = stored >= 0 && stored < static_cast<int>(list.size()) && list[static_cast<size_t>(stored)].isUnlocked;
+    return owned ? stored : fallback;
+}
+
+void SelectionManager::OpenBikes() {
+    SelectCategory(bikes, bikeSelector.get(), OpeningIndex(bikes, PrefKeys::UnlockedBike, currentBikeIndex), true);
+}
 
 void SelectionManager::OpenCharacters() {
-    SelectCategory(characters, characterSelector.get(), currentCharacterIndex, false);
+    SelectCategory(characters, characterSelector.get(),
+                   OpeningIndex(characters, PrefKeys::UnlockedCharacter, currentCharacterIndex), false);
 }
 
 void SelectionManager::SelectCategory(std::vector<Item>& list, engine::Transform* anchor, int index, bool isBikeCategory) {

@@ -6,8 +6,9 @@
 // ("Unlockedbike", "Unlockedcharacter"). Short notifications report each outcome.
 //
 // First activation: time scale 1; read the balance; read ownership; show the balance; wire the
-// category, browse and unlock buttons; open the bike category (which selects its first shown
-// bike when it is owned).
+// category, browse and unlock buttons; open the bike category. A category opens on the stored
+// selection when that item is owned, else on its first item (currentBikeIndex,
+// currentCharacterIndex), and stores what it shows as the selection when it is owned.
 #include <string>
 #include <vector>
 

@@ -130,12 +130,19 @@ TEST_F(GarageTest, PurchasesLastAndKeepTheBikesOwnStats) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::UnlockedBike, -1), 1);
     EXPECT_EQ(Note(), "Current bike is already Selected");
 
-    // The next visit finds bike 1 owned; bike 0's absent flag still means owned.
+    // The next visit opens on the selected bike, owned now, and keeps the selection; bike 0's
+    // absent flag still means owned.
     Open();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::UnlockedBike, -1), 0) << "opening selects the first shown owned bike";
-    Tap("Canvas/Next");
     EXPECT_EQ(Seen(), "Bike1 SelectBike");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::UnlockedBike, -1), 1) << "a visit keeps the player's bike";
+    Tap("Canvas/Previous");
+    EXPECT_EQ(Seen(), "Bike0 SelectBike");
     EXPECT_EQ(TextOf("Canvas/Coins"), "100");
+    // A selection that is not owned (any more, or from another build) opens on the first bike.
+    PlayerPrefs::SetInt(PrefKeys::BikeUnlockedKey(1), 0);
+    Open();
+    EXPECT_EQ(Seen(), "Bike0 SelectBike");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::UnlockedBike, -1), 0);
 }
 
 TEST_F(GarageTest, SelectingALockedItemDoesNothingAndAnOwnedRiderIsStored) {
