@@ -3,7 +3,7 @@ highlight marker that goes first among a step button's children, and the wiring 
 
 Importing this module writes nothing.
 """
-from menu_ui import GOLD, NAVY_DEEP, WHITE, node, on, rect, image, shadow, text
+from menu_ui import GOLD, NAVY_DEEP, WHITE, fill_parent, image, node, on, rect, shadow, text
 
 HAND_COLOR = "#FFE9C7"
 
@@ -50,4 +50,4 @@ def tutorial(name, component, steps, others, others_field="otherBtn", hand_name=
     """The tutorial's own object: the component and the hand (re-parented to each step in turn)."""
     c = {"type": component, "handImage": "./" + hand_name, "tutorialButtons": steps, others_field: others}
     c.update(extra or {})
-    return node(name, [rect((0.5, 0.5), (0, 0), (10, 10)), c], [hand(hand_name, hand_rotation)])
+    return node(name, [fill_parent(), c], [hand(hand_name, hand_rotation)])

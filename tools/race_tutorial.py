@@ -25,12 +25,15 @@ def _card(i, title, words, caption):
     calls = [on(path, "SetActive", False)]
     if i + 1 < len(CARDS):
         calls.append(on("%s/Card%d" % (T, i + 1), "SetActive", True))
-    step = button("Step", rect((1, 0), (-36, 30), (300, 110), (1, 0)), GREEN, caption, size=42, radius=40,
+    step = button("Step", rect((1, 0), (-36, 30), (280, 100), (1, 0)), GREEN, caption, size=42, radius=40,
                   calls=calls + [on("GameManager", "_buttonsound")])
-    make_step(step, T, path + "/Step", (300, 110), radius=40)
-    return node("Card%d" % i, [rect((0.5, 0.5), (0, 330), (940, 250)), image("#0E1A33EE", radius=40), shadow(0.35, 10)], [
+    make_step(step, T, path + "/Step", (280, 100), radius=40)
+    # Middle left: clear of the countdown and the scheme switch at the top, the position display,
+    # the touch HUD's steering arrows below and the bike in the middle.
+    return node("Card%d" % i, [rect((0, 0.5), (40, 70), (760, 330), (0, 0.5)), image("#0E1A33EE", radius=40),
+                               shadow(0.35, 10)], [
         label("Title", rect((0, 1), (40, -22), (-80, 60), (0, 1), (1, 1)), title, 46, GOLD_TEXT, "MiddleLeft"),
-        label("Words", rect((0, 1), (40, -88), (-400, 140), (0, 1), (1, 1)), words, 32, WHITE, "UpperLeft", False),
+        label("Words", rect((0, 1), (40, -88), (-80, 110), (0, 1), (1, 1)), words, 32, WHITE, "UpperLeft", False),
         step,
     ], active=i == 0)
 

@@ -16,6 +16,14 @@ void TutorialManager::Awake() { instance_ = this; }
 
 void TutorialManager::Start() { Invoke("intialize", 1.0f); }
 
+void TutorialManager::Update() {
+    if (!running_) return;
+    if (!scheme_) {
+        scheme_ = DriveScheme();
+        if (scheme_) SetDriveButtons(false);
+    }
+}
+
 void TutorialManager::OnDestroy() {
     if (instance_.get() == this) instance_ = nullptr;
 }
@@ -36,7 +44,8 @@ ButtonControls* TutorialManager::DriveScheme() {
 }
 
 void TutorialManager::SetDriveButtons(bool on) {
-    ButtonControls* scheme = DriveScheme();
+    if (!scheme_) scheme_ = DriveScheme();
+    ButtonControls* scheme = scheme_.get();
     if (!scheme) return;  // no touch HUD: the keyboard or a pad drives
     for (ButtonCustom* b : {scheme->AccelerationBtn.get(), scheme->BrakeReverseBtn.get(), scheme->LeftSteerBtn.get(),
                             scheme->RightSteerBtn.get()}) {
@@ -55,16 +64,19 @@ void TutorialManager::SetRaceButtons(bool on) {
 }
 
 void TutorialManager::OnSkipped() {
+    running_ = false;
     SetRaceButtons(true);
     SetDriveButtons(true);
 }
 
 void TutorialManager::OnStarted() {
+    running_ = true;
     SetRaceButtons(false);
     SetDriveButtons(false);
 }
 
 void TutorialManager::OnCompleted() {
+    running_ = false;
     SetRaceButtons(true);
     SetDriveButtons(true);
 }

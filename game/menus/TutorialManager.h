@@ -8,6 +8,8 @@
 // intialize: nothing outside "GamePlay"; with the flag stored, finish at once; otherwise hide
 // pause and reset, disable every step but the current one and every other listed control, and
 // point the hand at the current step. Steps then advance as in every tutorial (Tutorials.h).
+// Each frame while it runs: the drive buttons stay disabled, also when the player's rig (and its
+// touch HUD) only arrives with the player binding, after the start intro.
 #include "game/menus/Tutorials.h"
 
 namespace game {
@@ -20,8 +22,10 @@ public:
 
     static TutorialManager* Instance() { return instance_.get(); }
 
+    bool WantsUpdates() const override { return true; }
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 protected:
@@ -37,6 +41,9 @@ private:
     static ButtonControls* DriveScheme();
     void SetRaceButtons(bool on);
     void SetDriveButtons(bool on);
+
+    bool running_ = false;                 // started and not yet finished
+    engine::Ref<ButtonControls> scheme_;   // the drive buttons' scheme once it is found
 
     inline static engine::Ref<TutorialManager> instance_;
 };
