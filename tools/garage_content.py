@@ -192,7 +192,8 @@ def screen():
     make_step(riders_tab, T, UI + "/Riders", (280, 100), "Riders are here", (0, -120), (400, 84), radius=30)
     make_step(bikes_tab, T, UI + "/Bikes", (280, 100), "Back to the bikes: buy one, then select it", (300, -120),
               (640, 84), radius=30)
-    toast = node("Notification", [rect((0.5, 1), (MODEL_X, -170), (820, 110), (0.5, 1)), image(NAVY, radius=55),
+    # Along the bottom, under the controls: a tall rider fills the top of the view.
+    toast = node("Notification", [rect((0.5, 0), (MODEL_X, 12), (820, 100), (0.5, 0)), image(NAVY, radius=50),
                                   shadow(0.4, 8)], [
         node("Text", [fill_parent(), text("", 40, GOLD_TEXT)])], active=False)
     back = [node("Back", [{"type": "RectTransform"}, {"type": "SceneLink", "escapeTo": "MainMenu"}, {"type": "ClickSound"}]),

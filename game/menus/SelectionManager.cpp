@@ -48,7 +48,9 @@ void OnClick(const engine::Ref<engine::Button>& b, std::function<void()> f) {
 void SelectionManager::Start() {
     engine::Time::setTimeScale(1.0f);
     coins = engine::PlayerPrefs::GetInt(PrefKeys::Coins, 0);
-    SetText(_totalcoins, std::to_string(coins));
+    // A balance below zero (after lost races) reads 0 here as on every other coin label, so the
+    // header never shows a debt that turns into 0 at the first purchase attempt.
+    SetText(_totalcoins, std::to_string(std::max(coins, 0)));
     LoadUnlockedItems();
     UpdateCoinText();
     OnClick(bikeSelectionButton, [this] { OpenBikes(); });

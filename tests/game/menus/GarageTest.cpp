@@ -103,7 +103,7 @@ TEST_F(GarageTest, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {
         PlayerPrefs::ResetInMemory();
         PlayerPrefs::SetInt(PrefKeys::Coins, c.stored);
         Open();
-        EXPECT_EQ(TextOf("Canvas/Total"), std::to_string(c.stored)) << "the header shows the stored balance on entry";
+        EXPECT_EQ(TextOf("Canvas/Total"), std::to_string(std::max(c.stored, 0))) << "a debt reads 0 on the header too";
         EXPECT_EQ(TextOf("Canvas/Coins"), std::to_string(std::max(c.stored, 0)));
         for (int i = 0; i < c.steps; ++i) Tap("Canvas/Next");
         Tap("Canvas/Unlock");
