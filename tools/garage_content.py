@@ -10,8 +10,8 @@ import copy
 import json
 import os
 
-from menu_ui import (BLUE, DIM, GOLD, GOLD_TEXT, GREEN, NAVY, NAVY_DEEP, WHITE, BUTTON_COLORS, button, canvas, fill_parent,
-                     icon, image, label, node, on, panel, rect, shadow, text)
+from menu_ui import (BLUE, DIM, GOLD, GOLD_TEXT, GREEN, NAVY, NAVY_DEEP, WHITE, button, canvas, fill_parent,
+                     icon, image, label, node, on, rect, shadow, text)
 from menu_tutorials import make_step, tutorial
 
 M = "Garage"            # the object with the SelectionManager
@@ -25,7 +25,10 @@ KEEP = {"MeshFilter", "MeshRenderer"}
 
 
 def read(root, rel):
-    with open(os.path.join(root, rel)) as f:
+    path = os.path.join(root, rel)
+    if not os.path.exists(path):
+        raise SystemExit("garage: %s is missing; run tools/make_race_content.py first" % path)
+    with open(path) as f:
         return json.load(f)
 
 

@@ -337,33 +337,12 @@ def level_selection():
     return {"objects": [manager] + objects + [ui]}
 
 
-# --- Garage (until the race bikes and their stats arrive) -------------------------------------------
-
-def bike_selection():
-    ui = canvas("Canvas", [
-        node("Back", [{"type": "RectTransform"}, {"type": "SceneLink", "escapeTo": "MainMenu"}, {"type": "ClickSound"}]),
-        button("BackButton", rect((0, 1), (40, -40), (150, 120)), NAVY_DEEP,
-               calls=[on("Canvas/Back", "_buttonsound"), on("Canvas/Back", "Load", "MainMenu")],
-               icon_sprite="ArrowLeft", icon_size=64, radius=36),
-        node("Heading", [rect((0.5, 1), (0, -50), (1000, 110), (0.5, 1)), text("GARAGE", 80, WHITE), shadow(0.45, 6)]),
-        coin_pill("Coins", rect((1, 1), (-44, -44), (300, 84), (1, 1))),
-        panel("Note", rect((0, 0.5), (110, -40), (620, 300), (0, 0.5)), "COMING UP", [
-            label("Words", rect((0, 1), (40, -100), (-80, 170), (0, 1), (1, 1)),
-                  "Six bikes and ten riders to buy with your race winnings. The garage opens with the race bikes.",
-                  32, WHITE, "UpperLeft", False)]),
-    ])
-    objects = backdrop("Garage", [-3.1, 1.45, -5.3], [7, 8, 0], spin=14)
-    return {"objects": objects + [ui]}
-
-
 if __name__ == "__main__":
     write("scenes/Splash.json", splash())
     write("scenes/MainMenu.json", main_menu())
     write("scenes/LevelSelection.json", level_selection())
-    if os.path.exists(os.path.join(ROOT, "race", "BikeList.json")):
-        print(garage_content.write_garage(ROOT, write, backdrop))
-    else:
-        write("scenes/BikeSelection.json", bike_selection())
+    # The garage needs the race generator's bike and rider lists (tools/make_race_content.py).
+    print(garage_content.write_garage(ROOT, write, backdrop))
     write("templates/Dashboard.json", dashboard_template())
     write("assets/BuildSettings.json", dict({"type": "BuildSettings"}, **LINKS))
     print("menus: %d levels, carousel content %d units wide" % (LEVELS, VIEW_W + (LEVELS - 1) * SPACING))
