@@ -130,6 +130,8 @@ TEST_P(MenuFlowTest, ANewPlayerThroughTheTutorialsTheGarageAndTheNextRace) {
     Tap("Canvas/BackButton");
     ASSERT_EQ(Active(), "MainMenu");
     Tap("Menu/MenuPanel/Play");
+    ASSERT_EQ(Active(), "LevelSelection");
+    EXPECT_FALSE(Shown("Canvas/Tutorial"));
     Tap("Canvas/Carousel/Viewport/Content/Level 1");
     Frames(20);
     ASSERT_EQ(Active(), "GamePlay");
