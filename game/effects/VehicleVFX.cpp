@@ -79,8 +79,22 @@ void VehicleVFX::UpdateVFX() {
             continue;
         }
         if (vehicle_->VehicleIsVisible()) EmitWheelParticle(wheel, r);
-        UpdateTrail(wheel, hasSlip && wheel.IsGrounded() && !wheel.StopEmitFX);
+        UpdateTrail(wheel, MarksGround(wheel, hasSlip));
     }
+}
+
+bool VehicleVFX::MarksGround(const Wheel& wheel, bool hasSlip) {
+    if (!wheel.IsGrounded() || wheel.StopEmitFX) {
+        lastSlideTime_.erase(&wheel);
+        return false;
+    }
+    const float now = engine::Time::time();
+    if (hasSlip || wheel.SlipNormalized() > SkidMarkSlip) {
+        lastSlideTime_[&wheel] = now;
+        return true;
+    }
+    const auto it = lastSlideTime_.find(&wheel);
+    return it != lastSlideTime_.end() && now - it->second < SkidMarkHoldTime;
 }
 
 void VehicleVFX::EmitWheelParticle(Wheel& wheel, float random) {
@@ -169,6 +183,7 @@ engine::Routine VehicleVFX::WaitVisibleTrail(engine::Ref<TrailRenderer> trail) {
 }
 
 void VehicleVFX::ResetAllTrails() {
+    lastSlideTime_.clear();
     for (auto& [wheel, trail] : activeTrails_) {
         if (!trail) continue;
         SetTrailAsFree(trail.get());
@@ -238,6 +253,8 @@ SKY_COMPONENT(VehicleVFX, engine::Component) {
     t.Field("DefaultCollisionParticles", &VehicleVFX::DefaultCollisionParticles);
     t.Field("CollisionParticlesList", &VehicleVFX::CollisionParticlesList);
     t.Field("TrailRef", &VehicleVFX::TrailRef);
+    t.Field("SkidMarkSlip", &VehicleVFX::SkidMarkSlip);
+    t.Field("SkidMarkHoldTime", &VehicleVFX::SkidMarkHoldTime);
 }
 
 }  // namespace game
