@@ -28,6 +28,7 @@ using engine::Vector3;
 
 namespace {
 constexpr float kFullEmissionSpeed = 30.0f;  // m/s at which speed-dependent grounds emit fully
+constexpr float kMinGroundFacing = 0.5f;     // cosine of the widest angle between a marked ground's normal and the strut
 engine::Ref<engine::Transform> g_effectsHolder;
 
 ParticleSystem* LiveSystem(const engine::Ref<engine::GameObject>& go) {
@@ -84,7 +85,10 @@ void VehicleVFX::UpdateVFX() {
 }
 
 bool VehicleVFX::MarksGround(const Wheel& wheel, bool hasSlip) {
-    if (!wheel.IsGrounded() || wheel.StopEmitFX) {
+    // Only what the tyre rolls on takes a mark: a wheel pushed against a wall touches it across
+    // its strut, and a mark laid there would stand on edge like a ribbon.
+    const bool underTheTyre = Vector3::Dot(wheel.GetHit().normal, wheel.transform().up()) >= kMinGroundFacing;
+    if (!wheel.IsGrounded() || wheel.StopEmitFX || !underTheTyre) {
         lastSlideTime_.erase(&wheel);
         return false;
     }

@@ -63,8 +63,8 @@ public:
     float LastCollisionTime = 0.0f;  // s of game time
 
     void UpdateTrail(Wheel& wheel, bool hasSlip);
-    // Whether the wheel lays a skid mark this frame: grounded, emitting, and slipping or sliding
-    // now or within SkidMarkHoldTime.
+    // Whether the wheel lays a skid mark this frame: grounded on something under the tyre (not a
+    // wall it is pressed against), emitting, and slipping or sliding now or within SkidMarkHoldTime.
     bool MarksGround(const Wheel& wheel, bool hasSlip);
     engine::TrailRenderer* GetTrail(const engine::Vector3& startPos);
     void SetTrailAsFree(engine::TrailRenderer* trail);
