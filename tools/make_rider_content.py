@@ -53,8 +53,8 @@ def sphere(radius):
     return {"generator": "sphere", "radius": radius, "segments": 18, "rings": 12}
 
 
-# The ragdoll's colliders copy the shapes of the parts they stand for; small trim (visor, thumbs,
-# back hump) has none. Material: a suit on tarmac, grippy and dead.
+# Every part has a collider of its own shape, down to the thumbs, so no part of a fallen rider
+# sinks into the deck. Material: a suit on tarmac, grippy and dead.
 RAGDOLL_SURFACE = {"dynamicFriction": 0.8, "staticFriction": 0.8, "bounciness": 0.05}
 
 
@@ -70,10 +70,8 @@ def collider_for(mesh):
     return c
 
 
-def part(name, position, mesh, material, collide=True):
-    comps = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}]
-    if collide:
-        comps.append(collider_for(mesh))
+def part(name, position, mesh, material):
+    comps = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}, collider_for(mesh)]
     return {"name": name, "layer": rider_rig.LAYER, "position": position, "components": comps}
 
 
@@ -89,7 +87,7 @@ def arm(side):
             part("LowerArmMesh", [0, -0.125, 0], capsule(0.047, 0.28), SUIT),
             bone(side + "Hand", [0, -0.25, 0], [
                 part("HandMesh", [0, -0.05, 0], box([0.05, 0.11, 0.09]), GEAR),
-                part("Thumb", [-0.02 * s, -0.03, 0.05], box([0.03, 0.06, 0.03]), GEAR, collide=False)])])])
+                part("Thumb", [-0.02 * s, -0.03, 0.05], box([0.03, 0.06, 0.03]), GEAR)])])])
 
 
 def leg(side):
@@ -109,13 +107,13 @@ def skeleton():
             part("Abdomen", [0, 0.06, 0], capsule(0.13, 0.3), SUIT),
             bone("Chest", [0, 0.18, 0], [
                 part("Torso", [0, 0.1, 0], box([0.4, 0.3, 0.23]), SUIT),
-                part("Hump", [0, 0.14, -0.13], box([0.26, 0.18, 0.08]), GEAR, collide=False),
+                part("Hump", [0, 0.14, -0.13], box([0.26, 0.18, 0.08]), GEAR),
                 bone("Neck", [0, 0.24, 0], [
-                    part("NeckMesh", [0, 0.03, 0], capsule(0.05, 0.12), GEAR, collide=False),
+                    part("NeckMesh", [0, 0.03, 0], capsule(0.05, 0.12), GEAR),
                     bone("Head", [0, 0.08, 0], [
                         part("Helmet", [0, 0.08, 0], sphere(0.135), HELMET),
-                        part("Visor", [0, 0.085, 0.105], box([0.21, 0.075, 0.07]), VISOR, collide=False),
-                        part("ChinGuard", [0, 0.0, 0.095], box([0.17, 0.05, 0.06]), HELMET, collide=False)])]),
+                        part("Visor", [0, 0.085, 0.105], box([0.21, 0.075, 0.07]), VISOR),
+                        part("ChinGuard", [0, 0.0, 0.095], box([0.17, 0.05, 0.06]), HELMET)])]),
                 arm("Left"),
                 arm("Right")])]),
         leg("Left"),

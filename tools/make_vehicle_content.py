@@ -9,6 +9,7 @@ import math
 import os
 
 import player_rigs
+import rider_rig
 import vehicle_effects
 from dashboard_rig import with_dashboard
 
@@ -209,7 +210,7 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
     }
 
 
-write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
+write("templates/BikeSport.json", rider_rig.seat_rider(bike_template("BikeSport", "#E23B2E"), CHROME))
 
 # --- the player's rig -------------------------------------------------------------------------
 write("templates/PlayerController.json", with_dashboard({

@@ -27,6 +27,9 @@ void BikeAnimation::Awake() {
     animator = PlayerAnimator();
     myPosition = player->localPosition();
     myRotation = player->localRotation();
+    for (engine::Rigidbody* rb : player->gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+        bones_.push_back({&rb->transform(), rb->transform().localPosition()});
+    }
     DisableRagdoll(true);
 }
 
@@ -95,6 +98,12 @@ void BikeAnimation::DisableRagdoll(bool active) {
         rb->setIsKinematic(!active);
     }
     for (engine::Collider* c : player->gameObject().GetComponentsInChildren<engine::Collider>(true)) c->setEnabled(active);
+    if (ragdollOn_ && !active) {
+        for (const BoneRest& b : bones_) {
+            if (b.bone) b.bone->setLocalPosition(b.localPosition);
+        }
+    }
+    ragdollOn_ = active;
 }
 
 // --- CharacterWalk -------------------------------------------------------------------------

@@ -47,13 +47,21 @@ public:
     void Update() override;
     void OnAnimatorIK(int layerIndex) override;
 
-    // active: ragdoll physics on (bodies dynamic, colliders on); false: off.
+    // active: ragdoll physics on (bodies dynamic, colliders on); false: off, and the bones the
+    // ragdoll moved take back the lengths the rig gives them (a hard fall stretches the joints).
     void DisableRagdoll(bool active);
 
 private:
+    struct BoneRest {
+        engine::Ref<engine::Transform> bone;
+        engine::Vector3 localPosition;
+    };
     engine::Routine EnableHandsLater();
     void Seat();
     engine::Animator* PlayerAnimator() const;
+
+    std::vector<BoneRest> bones_;  // the ragdoll's bones as the rig has them, taken at creation
+    bool ragdollOn_ = false;
 };
 
 // Each frame while onWalk: this object goes to the finishing rider's position with x advanced by
