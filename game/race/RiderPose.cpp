@@ -24,9 +24,7 @@ void RiderPose::Update() {
         // Let go of the bike: the finish. Tell the animator once, so a victory walks off.
         if (!dismounted_) {
             dismounted_ = true;
-            if (auto* animator = GetComponent<engine::Animator>(); animator && animator->isInitialized()) {
-                animator->SetBool("dismount", true);
-            }
+            if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool("dismount", true);
         }
         return;
     }

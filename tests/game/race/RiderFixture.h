@@ -21,11 +21,13 @@ namespace race_tests {
 
 class RiderTest : public RaceTest {
 protected:
-    // A static box on the track layer whose top is at `top`, centred on (x, z).
-    static engine::GameObject* Slab(const char* name, const engine::Vector3& centreTop, const engine::Vector3& size) {
+    // A static box on the track layer whose top is at `centreTop`, turned `yaw` degrees.
+    static engine::GameObject* Slab(const char* name, const engine::Vector3& centreTop, const engine::Vector3& size,
+                                    float yaw = 0.0f) {
         engine::GameObject* go = Object(name);
         go->setLayer(engine::TagsAndLayers::Get().NameToLayer("Track"));
         go->transform().setPosition(centreTop - engine::Vector3(0, size.y * 0.5f, 0));
+        go->transform().setRotation(engine::Quaternion::Euler(0, yaw, 0));
         go->AddComponent<engine::BoxCollider>()->setSize(size);
         return go;
     }
