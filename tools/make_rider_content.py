@@ -139,12 +139,12 @@ RAGDOLL = [
     ("Hips/Spine/Chest/Neck/Head", 5, "Hips/Spine/Chest", RIGHT, UP, (-40, 45), 50, 30),
     ("Hips/Spine/Chest/LeftUpperArm", 2.5, "Hips/Spine/Chest", FORWARD, UP, (-130, 20), 40, 90),
     ("Hips/Spine/Chest/RightUpperArm", 2.5, "Hips/Spine/Chest", FORWARD, UP, (-20, 130), 40, 90),
-    ("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", 2, "Hips/Spine/Chest/LeftUpperArm", RIGHT, UP, (-140, 0), 0, 0),
-    ("Hips/Spine/Chest/RightUpperArm/RightLowerArm", 2, "Hips/Spine/Chest/RightUpperArm", RIGHT, UP, (-140, 0), 0, 0),
+    ("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", 2, "Hips/Spine/Chest/LeftUpperArm", RIGHT, UP, (-140, 4), 0, 0),
+    ("Hips/Spine/Chest/RightUpperArm/RightLowerArm", 2, "Hips/Spine/Chest/RightUpperArm", RIGHT, UP, (-140, 4), 0, 0),
     ("Hips/LeftUpperLeg", 8, "Hips", RIGHT, UP, (-110, 30), 20, 35),
     ("Hips/RightUpperLeg", 8, "Hips", RIGHT, UP, (-110, 30), 20, 35),
-    ("Hips/LeftUpperLeg/LeftLowerLeg", 5, "Hips/LeftUpperLeg", RIGHT, UP, (0, 140), 0, 0),
-    ("Hips/RightUpperLeg/RightLowerLeg", 5, "Hips/RightUpperLeg", RIGHT, UP, (0, 140), 0, 0),
+    ("Hips/LeftUpperLeg/LeftLowerLeg", 5, "Hips/LeftUpperLeg", RIGHT, UP, (-4, 140), 0, 0),
+    ("Hips/RightUpperLeg/RightLowerLeg", 5, "Hips/RightUpperLeg", RIGHT, UP, (-4, 140), 0, 0),
 ]
 
 
@@ -161,7 +161,7 @@ def add_ragdoll(hips):
         comps = node.setdefault("components", [])
         # Kinematic until the rider falls; continuous collision so a flung hand cannot pass
         # through a thin deck in one step.
-        comps.append({"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.8, "isKinematic": True,
+        comps.append({"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 1.0, "isKinematic": True,
                       "collisionDetectionMode": "ContinuousDynamic"})
         if parent is None:
             continue

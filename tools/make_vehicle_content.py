@@ -10,6 +10,7 @@ import os
 
 import player_rigs
 import rider_rig
+import vehicle_damage_parts
 import vehicle_effects
 from dashboard_rig import with_dashboard
 
@@ -148,6 +149,7 @@ def body_parts(body, second):
     ]
 
 
+@vehicle_damage_parts.with_damage_parts
 @vehicle_effects.with_bike_effects
 def bike_template(name, body_color, second_color="#F1F2F4"):
     wheel = lambda wname, z, front: {
@@ -344,6 +346,7 @@ scene = {"objects": [
     box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
 ]}
 player_rigs.add_touch_content(write, scene)
+vehicle_damage_parts.add_crash_area(scene)
 write("scenes/TestTrack.json", scene)
 
 print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

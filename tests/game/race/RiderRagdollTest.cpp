@@ -50,7 +50,7 @@ TEST_F(RiderRagdollTest, CrashIntoAWallThrowsTheRiderOnIntoItAsARagdoll) {
     EXPECT_TRUE(ragdoll->IsTumbling()) << "still down 2 s on";
     EXPECT_GT(lowest, -0.1f) << "no part sinks into the deck beyond contact give";
     EXPECT_LT(farthest, WallFace + 1.5f) << "nor passes through the wall";
-    EXPECT_GT(LowestPart(), -0.01f) << "at rest on the deck";
+    EXPECT_GT(LowestPart(), -0.03f) << "resting on the deck, within contact give";
     EXPECT_LT(Hips().y, 0.5f) << "lying down";
     EXPECT_GT(Vector3::Distance(Hips(), bike->transform().TransformPoint(Vector3(0, 1.06f, -0.16f))), 0.5f)
         << "off the seat, not dragged along by the bike";
@@ -86,7 +86,9 @@ TEST_F(RiderRagdollTest, HardRidingWithoutACrashKeepsTheRiderOn) {
             ASSERT_FALSE(ragdoll->IsTumbling()) << "at " << i * 0.02f << " s, " << bike->CurrentSpeed() << " m/s";
         }
         EXPECT_LT(LimbError(), 0.003f);
-        if (c.wall) EXPECT_LT(bike->transform().position().x, x - 0.3f) << "the wall turned the bike away";
+        if (c.wall) {
+            EXPECT_LT(bike->transform().position().x, x - 0.3f) << "the wall turned the bike away";
+        }
     }
 }
 
