@@ -37,10 +37,15 @@ protected:
         engine::GameObject* prefab = engine::Resources::Load<engine::GameObject>("BikeSport");
         ASSERT_NE(prefab, nullptr);
         engine::GameObject* copy = engine::Instantiate(prefab, at, engine::Quaternion::Euler(0, heading, 0));
-        bike = copy->GetComponent<game::BikeController>();
         driver = copy->AddComponent<game::ScriptedCarControl>();
-        bike->SetCarControl(driver);
-        engine::Transform* model = copy->transform().Find("RiderModelA");
+        copy->GetComponent<game::BikeController>()->SetCarControl(driver);
+        Adopt(copy);
+    }
+    // Watches the bike `root` and its first rider model.
+    void Adopt(engine::GameObject* root) {
+        bike = root->GetComponent<game::BikeController>();
+        ASSERT_NE(bike, nullptr);
+        engine::Transform* model = root->transform().Find("RiderModelA");
         ASSERT_NE(model, nullptr);
         rider = &model->gameObject();
         seat = rider->GetComponent<game::BikeAnimation>();
