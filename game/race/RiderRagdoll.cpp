@@ -1,13 +1,11 @@
 #include "game/race/RiderRagdoll.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
-#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/race/Rider.h"

@@ -22,8 +22,6 @@
 // without its rider takes no orders (BlockControl) until the rider is back on it.
 // The bike's own reset ends a tumble at once. So does the finish letting the rider go
 // (BikeAnimation disabled), which hands the rider back to its animator.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
