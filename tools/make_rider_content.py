@@ -53,25 +53,8 @@ def sphere(radius):
     return {"generator": "sphere", "radius": radius, "segments": 18, "rings": 12}
 
 
-# Every part has a collider of its own shape, down to the thumbs, so no part of a fallen rider
-# sinks into the deck. Material: a suit on tarmac, grippy and dead.
-RAGDOLL_SURFACE = {"dynamicFriction": 0.8, "staticFriction": 0.8, "bounciness": 0.05}
-
-
-def collider_for(mesh):
-    kind = mesh["generator"]
-    c = {"enabled": False, "material": RAGDOLL_SURFACE}
-    if kind == "box":
-        c.update({"type": "BoxCollider", "size": mesh["size"]})
-    elif kind == "capsule":
-        c.update({"type": "CapsuleCollider", "radius": mesh["radius"], "height": mesh["height"]})
-    else:
-        c.update({"type": "SphereCollider", "radius": mesh["radius"]})
-    return c
-
-
 def part(name, position, mesh, material):
-    comps = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}, collider_for(mesh)]
+    comps = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}]
     return {"name": name, "layer": rider_rig.LAYER, "position": position, "components": comps}
 
 
@@ -180,7 +163,7 @@ def add_ragdoll(hips):
 
 
 def rider():
-    hips = skeleton()
+    hips = rider_rig.fit_colliders(skeleton())
     add_ragdoll(hips)
     body_parts = ["./Hips/Pelvis", "./Hips/Spine/Abdomen"]
     for side in ("Left", "Right"):

@@ -27,6 +27,37 @@ SUITS = ["#D8322A", "#2459C9", "#2E9E58", "#F28C28", "#7B3FC4",
 HELMETS = ["#F2C12E", "#F4F6F8", "#2B2D33", "#19B3B3", "#C8CDD4"]
 
 
+# The ragdoll's colliders copy the shapes of the parts they stand for, down to the thumbs, so no
+# part of a fallen rider sinks into the deck; switched off until the rider falls. Material: a suit
+# on tarmac, grippy and dead.
+RAGDOLL_SURFACE = {"dynamicFriction": 0.8, "staticFriction": 0.8, "bounciness": 0.05}
+COLLIDERS = ("BoxCollider", "CapsuleCollider", "SphereCollider")
+
+
+def collider_for(mesh):
+    kind = mesh["generator"]
+    c = {"enabled": False, "material": RAGDOLL_SURFACE}
+    if kind == "box":
+        c.update({"type": "BoxCollider", "size": list(mesh["size"])})
+    elif kind == "capsule":
+        c.update({"type": "CapsuleCollider", "radius": mesh["radius"], "height": mesh["height"]})
+    else:
+        c.update({"type": "SphereCollider", "radius": mesh["radius"]})
+    return c
+
+
+def fit_colliders(rider):
+    """Gives every part of a rider build (a template dict) a collider of its mesh's shape,
+    replacing any it had: call it again after reshaping a build's parts."""
+    comps = rider.get("components", [])
+    mesh = next((c["mesh"] for c in comps if c["type"] == "MeshFilter"), None)
+    if mesh:
+        rider["components"] = [c for c in comps if c["type"] not in COLLIDERS] + [collider_for(mesh)]
+    for child in rider.get("children", []):
+        fit_colliders(child)
+    return rider
+
+
 def suit_material(i):
     return {"shader": "Standard", "name": "RiderSuit%d" % i, "color": SUITS[i], "glossiness": 0.25}
 
