@@ -11,8 +11,8 @@ the race bikes carry two of them (children 1 and 2).
 LAYER = "Rider"
 
 # The rider's root on the bike, bike-local metres (the bike's ground at y = 0): its hips sit
-# 0.94 m above it, on the seat.
-SEAT = [0, 0.12, -0.16]
+# 0.94 m above it, on the front of the seat.
+SEAT = [0, 0.12, -0.09]
 
 # Hand and foot targets (IK): grips at the ends of the bars, turned so the hands close around
 # them; pegs under the rider's ankles. The grips are children of the handlebar, so they steer.
@@ -27,9 +27,11 @@ SUITS = ["#D8322A", "#2459C9", "#2E9E58", "#F28C28", "#7B3FC4",
 HELMETS = ["#F2C12E", "#F4F6F8", "#2B2D33", "#19B3B3", "#C8CDD4"]
 
 
-# The ragdoll's colliders copy the shapes of the parts they stand for, down to the thumbs, so no
-# part of a fallen rider sinks into the deck; switched off until the rider falls. Material: a suit
-# on tarmac, grippy and dead.
+# The ragdoll's colliders take the shapes of the parts they stand for, down to the thumbs, so no
+# part of a fallen rider sinks into the deck; switched off until the rider falls. A capsule part
+# gets the box around it: capsules on a long ground slab, far from its middle, were pressed into
+# it (the general convex test loses precision there; boxes and spheres have tests of their own).
+# Material: a suit on tarmac, grippy and dead.
 RAGDOLL_SURFACE = {"dynamicFriction": 0.8, "staticFriction": 0.8, "bounciness": 0.05}
 COLLIDERS = ("BoxCollider", "CapsuleCollider", "SphereCollider")
 
@@ -40,7 +42,8 @@ def collider_for(mesh):
     if kind == "box":
         c.update({"type": "BoxCollider", "size": list(mesh["size"])})
     elif kind == "capsule":
-        c.update({"type": "CapsuleCollider", "radius": mesh["radius"], "height": mesh["height"]})
+        d = 2 * mesh["radius"]
+        c.update({"type": "BoxCollider", "size": [d, mesh["height"], d]})
     else:
         c.update({"type": "SphereCollider", "radius": mesh["radius"]})
     return c
@@ -66,12 +69,12 @@ def helmet_material(i):
     return {"shader": "Standard", "name": "RiderHelmet%d" % i, "color": HELMETS[i], "glossiness": 0.7}
 
 
-def rider_model(name, template="Rider", helmet_parts=("./ChinGuard",)):
+def rider_model(name, template="Rider", helmet_parts=("./ChinGuard",), seat=SEAT):
     """One rider model seated on a bike: hands and feet on the bike's grips and pegs (which
     seat_rider adds), leaning and pitching with it, thrown off in a crash or a fall, walking away
     after a win, and dressed by the selected rider index. `helmet_parts` wear the helmet's colour."""
     return {
-        "name": name, "template": template, "position": SEAT,
+        "name": name, "template": template, "position": list(seat),
         "components": [
             {"type": "BikeAnimation", "player": ".", "IKPoints": {
                 "leftHand": "../Handlebar/LeftGrip", "rightHand": "../Handlebar/RightGrip",

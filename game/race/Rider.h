@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -60,7 +62,13 @@ private:
     void Seat();
     engine::Animator* PlayerAnimator() const;
 
-    std::vector<BoneRest> bones_;  // the ragdoll's bones as the rig has them, taken at creation
+    // The ragdoll's bodies and colliders below `player`, gathered at creation (the rider's
+    // skeleton does not change), so switching the ragdoll each frame walks no hierarchy; and
+    // where the rig has the bodies' bones.
+    std::vector<engine::Ref<engine::Rigidbody>> ragdollBodies_;
+    std::vector<engine::Ref<engine::Collider>> ragdollColliders_;
+    engine::Ref<engine::Animator> playerAnimator_;
+    std::vector<BoneRest> bones_;
     bool ragdollOn_ = false;
 };
 

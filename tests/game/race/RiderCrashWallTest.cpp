@@ -29,25 +29,36 @@ protected:
         app::DriveReport report;
         ASSERT_TRUE(app::DriveOnScene(*engine, "Wall", script, report, error, [&](int step, int steps) {
             if (step == 0) Adopt(&game::GameController::Instance()->PlayerCar1()->gameObject());
-            if (ragdoll && !ragdoll->IsTumbling()) speedBefore = bike->CurrentSpeed();
-            if (ragdoll && ragdoll->IsTumbling() && tumbledAt < 0) tumbledAt = bike->transform().position().z;
+            if (ragdoll && tumbleStep < 0 && !ragdoll->IsTumbling()) speedBefore = bike->CurrentSpeed();
+            if (ragdoll && ragdoll->IsTumbling() && tumbledAt < 0) {
+                tumbledAt = bike->transform().position().z;
+                tumbleStep = step;
+            }
             if (ragdoll && ragdoll->IsTumbling()) lowest = std::min(lowest, LowestPart());
+            if (tumbleStep >= 0 && step == tumbleStep + 75) {
+                downLater = ragdoll->IsTumbling();
+                hipsLater = Bone(engine::HumanBodyBones::Hips)->position();
+            }
             if (each) each(step, steps);
         })) << error;
     }
 
     float wallFace = 0.0f;
     float speedBefore = 0.0f, tumbledAt = -1.0f, lowest = 10.0f;
+    int tumbleStep = -1;
+    bool downLater = false;  // still down 1.5 s after the crash
+    Vector3 hipsLater;       // where the rider's hips were then
 };
 
 TEST_F(RiderCrashWall, RidingIntoTheWallThrowsTheRiderAgainstItAndAResetSeatsItAgain) {
     RideIntoTheWall();
-    ASSERT_TRUE(ragdoll->IsTumbling()) << "the rider is down at the end of the run";
+    ASSERT_GE(tumbleStep, 0) << "the rider was never thrown off";
     EXPECT_GT(speedBefore, 25.0f) << "hit the wall at speed (m/s)";
     EXPECT_GT(tumbledAt, wallFace - 3.0f) << "thrown at the wall";
-    const Vector3 hips = Bone(engine::HumanBodyBones::Hips)->position();
-    EXPECT_LT(hips.z, wallFace) << "on the near side of the wall";
-    EXPECT_GT(hips.z, wallFace - 4.0f) << "down at the foot of the wall";
+    EXPECT_TRUE(downLater) << "still down 1.5 s on";
+    EXPECT_LT(hipsLater.z, wallFace) << "on the near side of the wall";
+    EXPECT_GT(hipsLater.z, wallFace - 4.0f) << "down at the foot of the wall";
+    EXPECT_LT(hipsLater.y, 0.5f) << "lying on the asphalt";
     EXPECT_GT(lowest, -0.1f) << "no part into the asphalt beyond contact give";
 
     bike->ResetVehicle();

@@ -103,7 +103,9 @@ TEST_F(RiderRaceTest, ALossPlaysTheLosingPoseAndTheRiderStaysOnTheBike) {
 
 TEST_F(RiderRaceTest, RidingOffTheTrackTumblesTheRiderBeforeTheRaceCallsTheFall) {
     auto* ragdoll = rider->GetComponent<game::RiderRagdoll>();
-    Body(player)->setPosition(Vector3(195, Deck + 0.1f, 0));  // 5 m from the deck's edge
+    // Heading +x, 5 m from the deck's edge.
+    Body(player)->setRotation(engine::Quaternion::Euler(0, 90, 0));
+    Body(player)->setPosition(Vector3(195, Deck + 0.1f, 0));
     Body(player)->setVelocity(Vector3(15, 0, 0));
     float tumbledAt = 0.0f;
     for (int i = 0; i < 300 && !gm->gameOverPanel->activeSelf(); ++i) {

@@ -71,12 +71,12 @@ TEST_F(RiderSeatTest, HandsAndFeetStayOnTheGripsAndPegsThroughARide) {
     };
     const Phase phases[] = {
         {"drop and pull away", 3.0f, 1.0f, 0.0f, 0.0f, 0.0f}, {"hard left", 2.5f, 0.6f, 0.0f, -1.0f, 0.0f},
-        {"hard right", 2.5f, 0.6f, 0.0f, 1.0f, 0.0f},        {"wheelie", 2.0f, 1.0f, 0.0f, 0.0f, -1.0f},
+        {"hard right", 2.5f, 0.6f, 0.0f, 1.0f, 0.0f},        {"wheelie", 0.6f, 1.0f, 0.0f, 0.0f, -1.0f},
         {"slow down", 3.0f, 0.0f, 0.6f, 0.0f, 0.0f},          {"stoppie", 1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
         {"full lock", 2.5f, 0.25f, 0.0f, -1.0f, 0.0f},
     };
     bool sawAir = false;
-    float mostLean = 0.0f, mostPitch = 0.0f;
+    float mostLean = 0.0f, mostPitch = 0.0f, mostNoseUp = 0.0f;
     for (const Phase& p : phases) {
         driver->controls = {};
         driver->controls.throttle = p.throttle;
@@ -91,6 +91,7 @@ TEST_F(RiderSeatTest, HandsAndFeetStayOnTheGripsAndPegsThroughARide) {
             sawAir |= !seat->grounded;
             mostLean = std::max(mostLean, std::fabs(bike->Lean()));
             mostPitch = std::max(mostPitch, std::fabs(pose->Pitch()));
+            mostNoseUp = std::max(mostNoseUp, Vector3::Angle(bike->transform().forward(), Vector3::down) - 90.0f);
         }
         EXPECT_LT(worst, 0.003f) << p.name;
         EXPECT_GT(lowest, 0.0f) << p.name << ": no part of the rider in the deck";
@@ -99,6 +100,7 @@ TEST_F(RiderSeatTest, HandsAndFeetStayOnTheGripsAndPegsThroughARide) {
     EXPECT_TRUE(sawAir) << "the drop showed the airborne pose";
     EXPECT_GT(mostLean, 30.0f) << "the turns leaned the bike";
     EXPECT_GT(mostPitch, 0.95f) << "the wheelie and the stoppie bent the rider";
+    EXPECT_GT(mostNoseUp, 20.0f) << "the wheelie lifted the front wheel";
 }
 
 TEST_F(RiderSeatTest, WithIkOffNoLimbIsPlacedAndTheRightHandLetsGo) {
