@@ -13,6 +13,7 @@ import rider_rig
 import vehicle_damage_parts
 import vehicle_effects
 from dashboard_rig import with_dashboard
+from make_carpark_content import with_vehicle_camera
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -246,14 +247,14 @@ def bike_template(name, body_color, second_color="#F1F2F4", tuning=None):
 
 
 # --- the player's rig -------------------------------------------------------------------------
-PLAYER_RIG = with_dashboard({
+PLAYER_RIG = with_vehicle_camera(with_dashboard({
     "name": "PlayerController",
     "components": [{"type": "PlayerController", "InitializeObjects": ["./Input"], "NeedAddAudiolistinerToCar": True}],
     "children": [
         # The input-manager bindings read the keyboard (arrows or WASD, keypad 8 and 2 to lean)
         # and a game controller (left stick, triggers, buttons) alike.
         {"name": "Input", "components": [{"type": "CarControllerInput", "UseBindingsFromInputManager": True}]}],
-})
+}))
 
 # --- the ground registry ----------------------------------------------------------------------
 GROUNDS = [
