@@ -184,31 +184,32 @@ def rider():
 # standing beside the bike puts the hips this high above the root (0.93 m when standing on it).
 STAND = round(0.93 - rider_rig.SEAT[1], 3)
 ASIDE = 0.6     # m to the bike's right of the rider's root, clear of the bodywork
-DISMOUNT = 1.0  # s
+DISMOUNT = 0.9  # s
 
 
 def dismount_clip():
     # From the victory pose (arms high, seated) up onto the right peg, the left leg swung over the
     # tail, and down beside the bike, turning to face away from it.
-    hips = [[0, [0, 0.97, 0]], [0.35, [0.2, 1.12, -0.12]], [0.7, [0.48, 0.98, -0.05]], [DISMOUNT, [ASIDE, STAND, 0]]]
-    turn = [[0, [0, 0, 0]], [0.35, [0, 20, -8]], [0.7, [0, 60, 0]], [DISMOUNT, [0, 90, 0]]]
+    UP, OVER = round(DISMOUNT * 0.35, 3), round(DISMOUNT * 0.7, 3)  # up on the peg, over the tail
+    hips = [[0, [0, 0.97, 0]], [UP, [0.2, 1.12, -0.12]], [OVER, [0.48, 0.98, -0.05]], [DISMOUNT, [ASIDE, STAND, 0]]]
+    turn = [[0, [0, 0, 0]], [UP, [0, 20, -8]], [OVER, [0, 60, 0]], [DISMOUNT, [0, 90, 0]]]
     curves = [
         {"bone": "Hips", "position": hips, "rotation": turn},
-        {"bone": "Spine", "rotation": [[0, [4, 0, 0]], [0.35, [18, 0, 0]], [DISMOUNT, [2, 0, 0]]]},
-        {"bone": "Chest", "rotation": [[0, [-2, 0, 0]], [0.35, [8, 0, 0]], [DISMOUNT, [4, 0, 0]]]},
+        {"bone": "Spine", "rotation": [[0, [4, 0, 0]], [UP, [18, 0, 0]], [DISMOUNT, [2, 0, 0]]]},
+        {"bone": "Chest", "rotation": [[0, [-2, 0, 0]], [UP, [8, 0, 0]], [DISMOUNT, [4, 0, 0]]]},
         {"bone": "Neck", "rotation": [[0, [0, 0, 0]], [DISMOUNT, [-2, 0, 0]]]},
-        {"bone": "Head", "rotation": [[0, [-16, 0, 0]], [0.35, [-6, 0, 0]], [DISMOUNT, [-2, 0, 0]]]},
-        {"bone": "LeftUpperArm", "rotation": [[0, [0, 0, -160]], [0.35, [-40, 0, -30]], [DISMOUNT, [10, 0, -6]]]},
-        {"bone": "LeftLowerArm", "rotation": [[0, [0, 0, -15]], [0.35, [-40, 0, 0]], [DISMOUNT, [-15, 0, 0]]]},
-        {"bone": "RightUpperArm", "rotation": [[0, [0, 0, 160]], [0.35, [-40, 0, 30]], [DISMOUNT, [-10, 0, 6]]]},
-        {"bone": "RightLowerArm", "rotation": [[0, [0, 0, 15]], [0.35, [-40, 0, 0]], [DISMOUNT, [-15, 0, 0]]]},
+        {"bone": "Head", "rotation": [[0, [-16, 0, 0]], [UP, [-6, 0, 0]], [DISMOUNT, [-2, 0, 0]]]},
+        {"bone": "LeftUpperArm", "rotation": [[0, [0, 0, -160]], [UP, [-40, 0, -30]], [DISMOUNT, [10, 0, -6]]]},
+        {"bone": "LeftLowerArm", "rotation": [[0, [0, 0, -15]], [UP, [-40, 0, 0]], [DISMOUNT, [-15, 0, 0]]]},
+        {"bone": "RightUpperArm", "rotation": [[0, [0, 0, 160]], [UP, [-40, 0, 30]], [DISMOUNT, [-10, 0, 6]]]},
+        {"bone": "RightLowerArm", "rotation": [[0, [0, 0, 15]], [UP, [-40, 0, 0]], [DISMOUNT, [-15, 0, 0]]]},
         # The right leg takes the weight on the peg and straightens; the left swings back and over.
-        {"bone": "RightUpperLeg", "rotation": [[0, [-72, 6, 0]], [0.35, [-30, 6, 0]], [0.7, [-10, 0, 0]], [DISMOUNT, [0, 0, 0]]]},
-        {"bone": "RightLowerLeg", "rotation": [[0, [108, 0, 0]], [0.35, [50, 0, 0]], [0.7, [20, 0, 0]], [DISMOUNT, [4, 0, 0]]]},
-        {"bone": "RightFoot", "rotation": [[0, [-36, 0, 0]], [0.7, [-5, 0, 0]], [DISMOUNT, [0, 0, 0]]]},
-        {"bone": "LeftUpperLeg", "rotation": [[0, [-72, -6, 0]], [0.35, [20, 0, -40]], [0.7, [-10, 0, -20]], [DISMOUNT, [0, 0, 0]]]},
-        {"bone": "LeftLowerLeg", "rotation": [[0, [108, 0, 0]], [0.35, [60, 0, 0]], [0.7, [30, 0, 0]], [DISMOUNT, [4, 0, 0]]]},
-        {"bone": "LeftFoot", "rotation": [[0, [-36, 0, 0]], [0.7, [-5, 0, 0]], [DISMOUNT, [0, 0, 0]]]},
+        {"bone": "RightUpperLeg", "rotation": [[0, [-72, 6, 0]], [UP, [-30, 6, 0]], [OVER, [-10, 0, 0]], [DISMOUNT, [0, 0, 0]]]},
+        {"bone": "RightLowerLeg", "rotation": [[0, [108, 0, 0]], [UP, [50, 0, 0]], [OVER, [20, 0, 0]], [DISMOUNT, [4, 0, 0]]]},
+        {"bone": "RightFoot", "rotation": [[0, [-36, 0, 0]], [OVER, [-5, 0, 0]], [DISMOUNT, [0, 0, 0]]]},
+        {"bone": "LeftUpperLeg", "rotation": [[0, [-72, -6, 0]], [UP, [20, 0, -40]], [OVER, [-10, 0, -20]], [DISMOUNT, [0, 0, 0]]]},
+        {"bone": "LeftLowerLeg", "rotation": [[0, [108, 0, 0]], [UP, [60, 0, 0]], [OVER, [30, 0, 0]], [DISMOUNT, [4, 0, 0]]]},
+        {"bone": "LeftFoot", "rotation": [[0, [-36, 0, 0]], [OVER, [-5, 0, 0]], [DISMOUNT, [0, 0, 0]]]},
     ]
     return {"name": "Dismount", "length": DISMOUNT, "loop": False, "interpolation": "Smooth", "curves": curves}
 
@@ -237,8 +238,9 @@ def finish_clips(controller):
         {"name": "Dismount", "motion": "Dismount"}, {"name": "WalkAway", "motion": "WalkAway"}]
     ours = [("victory 1", "Dismount"), ("Dismount", "WalkAway")]
     controller["transitions"] = [t for t in controller["transitions"] if (t["from"], t["to"]) not in ours] + [
-        # Arms held high for most of the victory, then off the bike once it has let the rider go.
-        {"from": "victory 1", "to": "Dismount", "duration": 0.3, "hasExitTime": True, "exitTime": 0.7,
+        # Arms held high for 1.4 s of the victory, then off the bike once it has let the rider go,
+        # so the walk shows before the result panel comes up 3.5 s after the line.
+        {"from": "victory 1", "to": "Dismount", "duration": 0.3, "hasExitTime": True, "exitTime": 0.45,
          "conditions": [{"parameter": "dismount", "mode": "If"}]},
         {"from": "Dismount", "to": "WalkAway", "duration": 0.2, "hasExitTime": True, "exitTime": 0.95, "conditions": []}]
     return controller

@@ -71,7 +71,7 @@ TEST_F(RiderRaceTest, AWinPlaysTheVictoryThenTheRiderStepsOffAndWalksAlongX) {
     ASSERT_GE(Until("victory 1", 1.0f), 0.0f);
     EXPECT_FALSE(rider->GetComponent<game::BikeAnimation>()->enabled()) << "let go of the seat";
     const Vector3 seated = OnBike();
-    Seconds(1.5f);
+    Seconds(1.2f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("victory 1")) << "arms up for a while first";
     EXPECT_FALSE(walk->onWalk);
 
