@@ -6,8 +6,8 @@
 //   2: riders down as ragdolls (eleven jointed bodies each, lying on the asphalt).
 // The per_bike counter is the frame over the four bikes; the scene's own bike stands by in every
 // run, so the difference between the runs, divided by four, is one rider's share. The scene's
-// camera is off: the headless frame is timed, not drawing. Measured: a seated rider about 20 us,
-// a ragdoll about 70 us.
+// camera is off: the headless frame is timed, not drawing. Measured: a seated rider about 8 us,
+// a ragdoll about 45 us.
 // Target: a seated rider under 0.1 ms, a ragdoll under 0.2 ms a frame on one core.
 #include <benchmark/benchmark.h>
 
