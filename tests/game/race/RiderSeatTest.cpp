@@ -2,7 +2,13 @@
 // a ride, the ragdoll clock, the IK switch, the dress by rider index and the walk after a finish.
 #include <cmath>
 
+#include <cstdlib>
+
 #include "engine/core/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Material.h"
 #include "game/common/PrefKeys.h"
 #include "game/race/LevelComplete.h"
@@ -166,6 +172,51 @@ TEST_F(RiderSeatTest, WalkMovesAlongWorldXBesideTheFinishingRider) {
     const Vector3 stopped = walker->transform().position();
     Seconds(1.0f);
     EXPECT_EQ(walker->transform().position(), stopped);
+}
+
+// Not a check: pictures of the rider on the bike from its side, for a person to look at, drawn
+// offscreen: seated, leaning through a turn (from behind), in a wheelie and in a stoppie. Run it with
+//   SKYRAMP_PHOTOS=<folder> test_game_race --gtest_also_run_disabled_tests --gtest_filter=*RiderSeatTest*Photos*
+TEST_F(RiderSeatTest, DISABLED_Photos) {
+    const char* folder = std::getenv("SKYRAMP_PHOTOS");
+    const std::filesystem::path out = folder ? folder : ".";
+    std::string error;
+    auto display = engine::Display::Open({engine::DisplayMode::Offscreen, 1280, 720, "photos"}, error);
+    ASSERT_TRUE(display) << error;
+    engine::GameObject* sun = Object("Sun");
+    sun->transform().setRotation(engine::Quaternion::Euler(50, 30, 0));
+    sun->AddComponent<engine::Light>()->setType(engine::LightType::Directional);
+    engine::GameObject* cam = Object("Camera");
+    cam->setTag("MainCamera");
+    cam->AddComponent<engine::Camera>()->setFieldOfView(40);
+    SpawnBike(Vector3(0, 0.05f, 0));
+    auto shoot = [&](const char* name, const Vector3& from, const Vector3& at) {
+        cam->transform().setPosition(bike->transform().TransformPoint(from));
+        cam->transform().LookAt(bike->transform().TransformPoint(at));
+        engine::RenderSystem::Get().RequestScreenshot((out / name).string());
+        Frames(1);
+    };
+    const Vector3 side(3.2f, 1.1f, 0.2f), middle(0, 0.9f, 0.1f);
+    Frames(30);
+    shoot("rider-seated.png", side, middle);
+    SpeedUpTo(14.0f);
+    driver->controls.steer = -1.0f;
+    driver->controls.throttle = 0.5f;
+    Seconds(1.2f);
+    shoot("rider-turning.png", Vector3(0.4f, 1.6f, -4.5f), middle);
+    driver->controls = {};
+    driver->controls.throttle = 1.0f;
+    driver->controls.pitch = -1.0f;
+    Seconds(0.5f);
+    shoot("rider-wheelie.png", side, middle);
+    driver->controls = {};
+    driver->controls.pitch = 0.0f;
+    Seconds(1.0f);
+    driver->controls.brake = 1.0f;
+    driver->controls.pitch = 1.0f;
+    Seconds(0.4f);
+    shoot("rider-stoppie.png", side, middle);
+    EXPECT_TRUE(engine::RenderSystem::Get().lastScreenshotOk());
 }
 
 }  // namespace
