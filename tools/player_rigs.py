@@ -213,7 +213,10 @@ def mobile_controls():
         ui[field] = ROOT + "/Panel/" + name
     return {"name": ROOT, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10},
-        {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}, ui, {"type": "ButtonClickSound"}],
+        {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}, ui, {"type": "ButtonClickSound"},
+        # The race's check of the stored scheme: the joystick variant trades the button scheme's
+        # steering buttons for the stick from the HUD's first frame.
+        {"type": "JoystickCheck", "button_sControl": ROOT + "/Joystick"}],
         "children": [buttons_scheme(), tilt_scheme(), wheel_scheme(), joystick_scheme(), panel()] + top_bar()}
 
 
