@@ -243,6 +243,41 @@ TEST_F(TouchSchemes, TheJoystickVariantSteersWhileHeldAndTellsTheRace) {
     EXPECT_EQ(input->TargetHorizontal, 0.0f) << "let go, the steering centres";
 }
 
+// Every scheme's controls stay on the screen, clear of each other and of the dashboard between
+// them, from a 4:3 tablet to a 20:9 phone.
+TEST_F(TouchSchemes, EachSchemesControlsClearTheDashboardOnEveryShapeOfScreen) {
+    Ride();
+    const char* pedals[] = {"Accelerate", "Brake", "HandBrake", "Boost"};
+    const struct { int index; std::string scheme; std::vector<std::string> own; } schemes[] = {
+        {0, "Buttons", {"Buttons/SteerLeft", "Buttons/SteerRight"}},
+        {1, "Tilt", {"Tilt/Hint"}},
+        {2, "Wheel", {"Wheel/Wheel"}},
+        {3, "Buttons", {"Joystick/Stick"}},
+    };
+    engine::GameObject* cluster = &rig->transform().Find("Dashboard/Cluster")->gameObject();
+    for (const auto& [w, h] : {std::pair{1280, 720}, {1024, 768}, {2400, 1080}, {1920, 1200}}) {
+        Resize(w, h);
+        for (const auto& s : schemes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " scheme " + std::to_string(s.index));
+            hud->SelectControl(s.index);
+            std::vector<std::string> shown = s.own;
+            for (const char* p : pedals) shown.push_back(s.scheme + "/" + p);
+            engine::Canvas::ForceUpdateCanvases();
+            const engine::Rect dash = engine::RectTransform::Of(*cluster).ScreenRect();
+            const engine::Rect screen(0, 0, static_cast<float>(w), static_cast<float>(h));
+            for (size_t i = 0; i < shown.size(); ++i) {
+                ASSERT_TRUE(Shown(shown[i])) << shown[i];
+                const engine::Rect r = engine::RectTransform::Of(*Hud(shown[i])).ScreenRect();
+                EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max())) << shown[i];
+                EXPECT_FALSE(r.Overlaps(dash)) << shown[i] << " lies on the dashboard";
+                for (size_t k = 0; k < i; ++k) {
+                    EXPECT_FALSE(r.Overlaps(engine::RectTransform::Of(*Hud(shown[k])).ScreenRect())) << shown[i] << " on " << shown[k];
+                }
+            }
+        }
+    }
+}
+
 // The check of the stored scheme, at the HUD's first frame: the race controller does not know the
 // HUD's button scheme yet (it looks for it seconds into the race), so the check takes its own HUD's.
 TEST_F(TouchSchemes, TheJoystickCheckTradesItsHudsSteeringButtonsForTheStick) {
