@@ -34,6 +34,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no cache folder left in tools/
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import keyboard_race as eye  # noqa: E402  (the kerb reader and the telemetry speed)
 
