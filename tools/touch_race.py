@@ -8,7 +8,8 @@ ImageMagick's `import`; it starts the game itself and drives it until the race i
     DISPLAY=:61 python3 tools/touch_race.py wheel /tmp/wheel    # buttons, tilt, wheel or stick
 
 What it does, as a player with one mouse would:
-  * waits out the intro, then taps the scheme cycler at the top until the scheme is shown;
+  * waits out the intro, taps through the race's first-visit tutorial, then taps the scheme cycler
+    at the top until the scheme is shown;
   * pins a finger on GAS with the right button (the HUD's second finger) below the cruising speed,
     and lifts it with a second right click above it;
   * reads the deck's red kerbs ahead of the bike (keyboard_race.py's eye) and steers with the
@@ -21,11 +22,11 @@ What it does, as a player with one mouse would:
     -telemetry.csv, -trace.txt), and prints a line of JSON: scheme, result, seconds from the first
     look to the result panel (which comes a few seconds after the line), respawns and resets.
 
-Options (environment): TR_LEVEL the level (default 0), TR_KMH the cruising speed (default by
-scheme, below), TR_SECONDS give up after (default 150), TR_SHOT seconds into the race of the
-mid-race picture (default 12, taken once GAS is held), TR_GAME the executable, TR_RETRY=1 taps
-RETRY after the result and pictures the next race's start (PREFIX-retry.png), TR_DAMPING and
-TR_TILT_TAP tune the steering (see below).
+Options (environment): TR_LEVEL the level (default 0), TR_KMH the cruising speed (default 58),
+TR_SECONDS give up after (default 150), TR_SHOT seconds into the race of the mid-race picture
+(default 12, taken once GAS is held), TR_GAME the executable, TR_RETRY=1 taps RETRY after the
+result and pictures the next race's start (PREFIX-retry.png), TR_DAMPING and TR_TILT_TAP tune the
+steering (see below).
 """
 import json
 import math
@@ -45,9 +46,9 @@ SCALE = min(W / 1920.0, H / 1080.0)  # the HUD's 1920x1080 canvas on this window
 # kerbs on screen tell late that the bike already turns.
 DAMPING = float(os.environ.get("TR_DAMPING", "0"))
 SCHEMES = {"buttons": 0, "tilt": 1, "wheel": 2, "stick": 3}
-# Cruising speeds, km/h: the tilt's taps and the stick's pushes steer less finely than the arrows
-# and the wheel, so they ride slower to make the turns.
-CRUISE = {"buttons": 70, "tilt": 55, "wheel": 70, "stick": 60}
+# The cruising speed, km/h: the eye is slow (a look takes a tenth of a second or more, and the
+# chase camera turns after the bike), so the bike goes no faster than it can follow the turns.
+CRUISE = 58
 
 
 def at(x, y_from_bottom):
@@ -65,6 +66,7 @@ NEXT_SCHEME = at(960, 1080 - 30 - 50)
 RESPAWN = at(960 - 210, 540 - 280 + 70 + 60)
 RESET = at(1920 - 196 - 110, 1080 - 36 - 65)
 RETRY = at(960, 540 - 340 + 70 + 60)
+TUTORIAL_STEP = at(40 + 760 - 36 - 140, 540 + 70 - 165 + 30 + 50)  # the coach card's NEXT / GOT IT
 
 
 def xdo(*args):
@@ -220,7 +222,7 @@ def main():
     if len(sys.argv) != 3 or sys.argv[1] not in SCHEMES:
         sys.exit("usage: touch_race.py buttons|tilt|wheel|stick OUTPUT_PREFIX")
     scheme, prefix = sys.argv[1], sys.argv[2]
-    cruise = float(os.environ.get("TR_KMH", CRUISE[scheme]))
+    cruise = float(os.environ.get("TR_KMH", CRUISE))
     give_up = float(os.environ.get("TR_SECONDS", "150"))
     shot_at = float(os.environ.get("TR_SHOT", "12"))
     here = os.path.dirname(os.path.abspath(__file__))
@@ -243,6 +245,12 @@ def race(scheme, prefix, telemetry, cruise, give_up, shot_at):
     for window in subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True).stdout.split():
         xdo("windowfocus", window)
     time.sleep(2.5)  # the intro's 4 s countdown; the touch HUD shows when it ends
+    # A --level run keeps no progress, so the race's first-visit tutorial shows: three cards, whose
+    # step buttons hand the pedals back. Where there are none, the taps land on the open track.
+    for _ in range(3):
+        xdo("mousemove", *TUTORIAL_STEP)
+        xdo("click", 1)
+        time.sleep(0.4)
     for _ in range(SCHEMES[scheme]):
         xdo("mousemove", *NEXT_SCHEME)
         xdo("click", 1)
