@@ -100,7 +100,7 @@ const std::vector<Flag>& Flags() {
              o.screenshot = v;
              return true;
          }},
-        {"--touch", nullptr, "touch mode: the mouse acts as one finger and the platform counts as mobile",
+        {"--touch", nullptr, "touch mode: the mouse is a finger (a right click pins a second), the platform counts as mobile",
          [](const std::string&, CliOptions& o, std::string&) { return o.touch = true; }},
         {"--drive", "FILE", "with --headless: drive the player's bike from a JSON script, then report the ride",
          [](const std::string& v, CliOptions& o, std::string& why) {

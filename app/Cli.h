@@ -17,7 +17,7 @@ struct CliOptions {
     std::string contentDir;       // empty: the built-in content
     std::string logLevel = "info";
     std::string screenshot;       // write a PNG of the last frame (--frames N) to this file
-    bool touch = false;           // desktop touch mode: the mouse acts as one finger, the platform counts as mobile
+    bool touch = false;           // desktop touch mode: the mouse is a finger (the right button pins a second), the platform counts as mobile
     std::string drive;            // scripted run: drive the player's bike from this JSON script (headless)
     std::string spawn;            // spawn point of the scripted run (default "Straight")
     std::string report;           // where a scripted run's or a race's JSON report goes (default: standard output)
