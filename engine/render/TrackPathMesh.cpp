@@ -75,7 +75,16 @@ void DeckSlice(MeshBuilder& b, const Section& s0, const Section& s1, float thick
     auto at = [](const Section& s, float x, float y) { return s.origin + s.right * x + s.up * y; };
     const Vector3 up = (s0.up + s1.up) * 0.5f;
     const float i0 = s0.halfWidth - kerb, i1 = s1.halfWidth - kerb;
-    OrientedQuad(b, at(s0, -i0, 0), at(s1, -i1, 0), at(s1, i1, 0), at(s0, i0, 0), up, surface);
+    if (dash) {
+        // The centre line's paint is part of the surface, flush with it: a raised strip would
+        // kick every wheel that rolls along it.
+        const float w = 0.1f;
+        OrientedQuad(b, at(s0, -i0, 0), at(s1, -i1, 0), at(s1, -w, 0), at(s0, -w, 0), up, surface);
+        OrientedQuad(b, at(s0, -w, 0), at(s1, -w, 0), at(s1, w, 0), at(s0, w, 0), up, kLine);
+        OrientedQuad(b, at(s0, w, 0), at(s1, w, 0), at(s1, i1, 0), at(s0, i0, 0), up, surface);
+    } else {
+        OrientedQuad(b, at(s0, -i0, 0), at(s1, -i1, 0), at(s1, i1, 0), at(s0, i0, 0), up, surface);
+    }
     for (float side : {-1.0f, 1.0f}) {
         const float o0 = s0.halfWidth * side, o1 = s1.halfWidth * side;
         const float n0 = i0 * side, n1 = i1 * side;
@@ -88,10 +97,6 @@ void DeckSlice(MeshBuilder& b, const Section& s0, const Section& s1, float thick
     }
     OrientedQuad(b, at(s0, -s0.halfWidth, -thickness), at(s1, -s1.halfWidth, -thickness), at(s1, s1.halfWidth, -thickness),
                  at(s0, s0.halfWidth, -thickness), -up, kDeckSide);
-    if (dash) {
-        const float w = 0.1f, lift = 0.01f;
-        OrientedQuad(b, at(s0, -w, lift), at(s1, -w, lift), at(s1, w, lift), at(s0, w, lift), up, kLine);
-    }
 }
 
 void DeckCap(MeshBuilder& b, const Section& s, float thickness, const Vector3& facing) {

@@ -93,6 +93,22 @@ TEST_F(TrackPathDeck, ColliderTopIsOnTheFramesAcrossTheWidth) {
     }
 }
 
+TEST_F(TrackPathDeck, CentreLinePaintIsFlushWithTheSurface) {
+    // A wheel rolling along the painted line must feel no step at the ends of each dash.
+    GameObject* deck = GameObject::Create("Deck");
+    deck->AddComponent<MeshFilter>()->setSharedMesh(
+        MeshGenerators::TrackPath({{30, 0, 0, 0, 10}}, Start(10), 0.8f, 0.6f, 2.5f, Color::gray, true));
+    deck->AddComponent<MeshCollider>();
+    Frames(1);
+    for (float z = 0.2f; z < 30; z += 0.5f) {
+        for (float x : {0.0f, 0.09f, 0.5f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Vector3(x, 3, z), Vector3::down, hit, 6)) << z;
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << "x " << x << " z " << z;
+        }
+    }
+}
+
 TEST_F(TrackPathDeck, FacesAgreeWithTheirNormals) {
     auto mesh = MeshGenerators::TrackPath({{30, -60, -10, 3, 9}, {20, 0, 0, -5, 9}}, Start(9), 0.8f, 0.6f, 2.0f,
                                           Color::gray, true);
