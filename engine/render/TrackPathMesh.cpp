@@ -99,10 +99,14 @@ void DeckSlice(MeshBuilder& b, const Section& s0, const Section& s1, float thick
                  at(s0, s0.halfWidth, -thickness), -up, kDeckSide);
 }
 
-void DeckCap(MeshBuilder& b, const Section& s, float thickness, const Vector3& facing) {
+// The end face of a deck: up to the surface, and up to the kerbs' top only under the kerbs, so a
+// take-off lip has no edge standing above the surface for a wheel to catch.
+void DeckCap(MeshBuilder& b, const Section& s, float thickness, float kerb, const Vector3& facing) {
     auto at = [&](float x, float y) { return s.origin + s.right * x + s.up * y; };
-    OrientedQuad(b, at(-s.halfWidth, -thickness), at(-s.halfWidth, kKerbHeight), at(s.halfWidth, kKerbHeight),
-                 at(s.halfWidth, -thickness), facing, kDeckSide);
+    const float w = s.halfWidth, inner = s.halfWidth - kerb;
+    OrientedQuad(b, at(-w, -thickness), at(-w, 0), at(w, 0), at(w, -thickness), facing, kDeckSide);
+    OrientedQuad(b, at(-w, 0), at(-w, kKerbHeight), at(-inner, kKerbHeight), at(-inner, 0), facing, kDeckSide);
+    OrientedQuad(b, at(inner, 0), at(inner, kKerbHeight), at(w, kKerbHeight), at(w, 0), facing, kDeckSide);
 }
 
 }  // namespace
@@ -139,8 +143,8 @@ std::shared_ptr<Mesh> MeshGenerators::TrackPath(const std::vector<TrackPiece>& p
         }
         from = AlongPiece(from, p, p.length);
     }
-    if (capStart) DeckCap(b, first, thickness, -first.forward);
-    if (capEnd) DeckCap(b, prev, thickness, prev.forward);
+    if (capStart) DeckCap(b, first, thickness, kerbWidth, -first.forward);
+    if (capEnd) DeckCap(b, prev, thickness, kerbWidth, prev.forward);
     return b.Build("TrackPath");
 }
 

@@ -109,6 +109,21 @@ TEST_F(TrackPathDeck, CentreLinePaintIsFlushWithTheSurface) {
     }
 }
 
+TEST_F(TrackPathDeck, EndFacesStopAtTheSurfaceBetweenTheKerbs) {
+    // A take-off lip: a wheel rolling off the end must find no edge above the surface to catch.
+    GameObject* deck = GameObject::Create("Deck");
+    deck->AddComponent<MeshFilter>()->setSharedMesh(
+        MeshGenerators::TrackPath({{30, 0, 0, 0, 10}}, Start(10), 0.8f, 0.6f, 2.5f, Color::gray, false, true, true));
+    deck->AddComponent<MeshCollider>();
+    Frames(1);
+    for (float x : {-4.0f, 0.0f, 3.5f}) {
+        EXPECT_FALSE(Physics::Raycast(Vector3(x, 0.02f, 28), Vector3::forward, 5)) << "end face at x " << x;
+        EXPECT_FALSE(Physics::Raycast(Vector3(x, 0.02f, 2), Vector3::back, 5)) << "start face at x " << x;
+        // Below the surface the deck is closed.
+        EXPECT_TRUE(Physics::Raycast(Vector3(x, -0.3f, 31), Vector3::back, 5)) << x;
+    }
+}
+
 TEST_F(TrackPathDeck, FacesAgreeWithTheirNormals) {
     auto mesh = MeshGenerators::TrackPath({{30, -60, -10, 3, 9}, {20, 0, 0, -5, 9}}, Start(9), 0.8f, 0.6f, 2.0f,
                                           Color::gray, true);
