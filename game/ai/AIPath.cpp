@@ -125,6 +125,7 @@ SKY_RECORD(WaypointData) {
 SKY_COMPONENT(AIPath, engine::Component) {
     t.Field("LoopedPath", &AIPath::LoopedPath);
     t.Field("MaxSpeedLimit", &AIPath::MaxSpeedLimit);
+    t.Field("AIConfigAsset", &AIPath::AIConfigAsset);
     t.Field("Waypoints", &AIPath::Waypoints);
 }
 
