@@ -107,6 +107,8 @@ int Run(const CliOptions& options) {
         if (code == 0 && engine.contentReady() && (!options.headless || !options.screenshot.empty())) {
             engine::Display::Options d;
             d.mode = options.headless ? engine::DisplayMode::Offscreen : engine::DisplayMode::Window;
+            d.width = options.width;
+            d.height = options.height;
             std::string error;
             display = engine::Display::Open(d, error);
             if (!display) {

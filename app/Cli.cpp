@@ -120,6 +120,19 @@ const std::vector<Flag>& Flags() {
              o.spawn = v;
              return true;
          }},
+        {"--size", "WxH", "pixels of the window or the offscreen picture (default 1280x720), e.g. 2400x1080",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             const size_t x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                 h < 64 || w > 8192 || h > 8192) {
+                 why = "a width and height from 64 to 8192 pixels, like 1920x1080";
+                 return false;
+             }
+             o.width = static_cast<int>(w);
+             o.height = static_cast<int>(h);
+             return true;
+         }},
         {"--report", "FILE", "where a --drive run writes its JSON report (default: standard output)",
          [](const std::string& v, CliOptions& o, std::string& why) {
              if (v.empty()) {

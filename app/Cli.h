@@ -21,6 +21,7 @@ struct CliOptions {
     std::string drive;            // scripted run: drive the player's bike from this JSON script (headless)
     std::string spawn;            // spawn point of the scripted run (default "Straight")
     std::string report;           // where the scripted run's JSON report goes (default: standard output)
+    int width = 1280, height = 720;  // --size: pixels of the window or the offscreen picture
     std::string audioOut;         // record everything the game plays into this WAV (48 kHz stereo)
     std::string telemetry;        // write one CSV row per physics step per vehicle to this file
 };

@@ -8,7 +8,10 @@ import json
 import math
 import os
 
+import player_rigs
+import vehicle_damage_parts
 import vehicle_effects
+from dashboard_rig import with_dashboard
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -145,6 +148,7 @@ def body_parts(body, second):
     ]
 
 
+@vehicle_damage_parts.with_damage_parts
 @vehicle_effects.with_bike_effects
 def bike_template(name, body_color, second_color="#F1F2F4"):
     wheel = lambda wname, z, front: {
@@ -210,14 +214,14 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
 write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
 
 # --- the player's rig -------------------------------------------------------------------------
-write("templates/PlayerController.json", {
+write("templates/PlayerController.json", with_dashboard({
     "name": "PlayerController",
     "components": [{"type": "PlayerController", "InitializeObjects": ["./Input"], "NeedAddAudiolistinerToCar": True}],
     "children": [
         # The input-manager bindings read the keyboard (arrows or WASD, keypad 8 and 2 to lean)
         # and a game controller (left stick, triggers, buttons) alike.
         {"name": "Input", "components": [{"type": "CarControllerInput", "UseBindingsFromInputManager": True}]}],
-})
+}))
 
 # --- the ground registry ----------------------------------------------------------------------
 GROUNDS = [
@@ -291,8 +295,8 @@ def marking(name, mesh, position, rotation=None):
 
 
 scene = {"objects": [
-    # Escape goes back to the preview menu.
-    {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "Splash"}]},
+    # Escape goes back to the main menu.
+    {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "MainMenu"}]},
     {"name": "RenderSettings", "components": [
         {"type": "SceneRenderSettings", "ambientMode": "Trilight",
          "ambientSkyColor": "#8AA6CC", "ambientEquatorColor": "#767E88", "ambientGroundColor": "#4A4940",
@@ -340,6 +344,8 @@ scene = {"objects": [
     box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
     box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
 ]}
+player_rigs.add_touch_content(write, scene)
+vehicle_damage_parts.add_crash_area(scene)
 write("scenes/TestTrack.json", scene)
 
 print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

@@ -376,10 +376,8 @@ void PhysicsWorld::SyncFromTransforms() {
 void PhysicsWorld::ApplyDrag(float dt) {
     for (Rigidbody* b : bodies_) {
         btRigidBody* rigid = b->actor_->rigid();
-        b->preStepVelocity_ = bt::FromBt(rigid->getLinearVelocity());
         if (b->isKinematic_ || !rigid->isActive()) continue;
         if (b->drag_ > 0.0f) rigid->setLinearVelocity(rigid->getLinearVelocity() * std::max(0.0f, 1.0f - b->drag_ * dt));
-        b->preStepVelocity_ = bt::FromBt(rigid->getLinearVelocity());
         btVector3 w = rigid->getAngularVelocity();
         if (b->angularDrag_ > 0.0f) w *= std::max(0.0f, 1.0f - b->angularDrag_ * dt);
         const float len = w.length();
@@ -459,6 +457,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
     Refresh();
     for (Joint* j : joints_) j->EnsureBuilt(*this);
     SyncFromTransforms();
+    // Contacts report the speed the bodies met with: taken before the wheels push (a wheel
+    // that finds a wall stops the bike in its own impulse, before the contact is solved).
+    for (Rigidbody* b : bodies_) b->preStepVelocity_ = bt::FromBt(b->actor_->rigid()->getLinearVelocity());
     StepWheels(dt);
     ApplyDrag(dt);
     RememberFastBodies();

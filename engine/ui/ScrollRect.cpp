@@ -112,8 +112,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         lo.y += delta.y;
         hi.y += delta.y;
         const float maxOffset = viewBounds_.yMax() - hi.y, minOffset = viewBounds_.yMin() - lo.y;
-        if (maxOffset < -0.001f) offset.y = maxOffset;
-        else if (minOffset > 0.001f) offset.y = minOffset;
+        if (minOffset < -0.001f) offset.y = minOffset;
+        else if (maxOffset > 0.001f) offset.y = maxOffset;
     }
     return offset;
 }

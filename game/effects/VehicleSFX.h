@@ -29,6 +29,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/damage/DamageLinks.h"
 #include "game/vehicle/GroundTypes.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/VehicleLinks.h"
@@ -36,9 +37,6 @@
 namespace game {
 
 class VehicleController;
-
-enum class GlassShardsType { None = 0, Easy = 1, Medium = 2, Hard = 3 };
-SKY_ENUM(GlassShardsType, {"None", 0}, {"Easy", 1}, {"Medium", 2}, {"Hard", 3})
 
 // One row of an impact or scraping table. JSON has no infinity: a MaxMagnitudeCollision of
 // 3.4028235e38 (the largest float) or more stands for "no upper bound".
@@ -68,7 +66,7 @@ struct GroundSound {
     int WheelsCount = 0;                            // live wheels on this ground this frame
 };
 
-class VehicleSFX : public engine::Component, public IVehicleSFX {
+class VehicleSFX : public engine::Component, public IVehicleSFX, public IGlassShardsSFX {
 public:
     // --- suspension knocks ---
     float LowSuspensionForce = 0.2f;     // scaled suspension movement of the low knock
@@ -115,7 +113,8 @@ public:
     void AddStudioListiner() override;
     void RemoveStudioListiner() override;
 
-    void PlayGlassShards(GlassShardsType shardsType, const engine::Vector3& position);
+    // IGlassShardsSFX: a glass part of the vehicle broke.
+    void PlayGlassShards(GlassShardsType shardsType, const engine::Vector3& position) override;
     void PlayCollisionSound(VehicleController* vehicle, const engine::Collision& collision);
     void PlayCollisionStayAction(VehicleController* vehicle, const engine::Collision& collision);
     void PlayFrictionSound(const engine::Collision& collision, float magnitude);

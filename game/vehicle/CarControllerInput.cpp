@@ -20,9 +20,15 @@ namespace game {
 using engine::Input;
 
 namespace {
-bool OverUI(const engine::Vector2& p) {
-    auto& test = InputHelper::IsOverUserInterface();
-    return test && test(p);
+
+bool OverUI(const engine::Vector2& p) { return InputHelper::IsPointOverUserInterface(p); }
+
+// The touch of a finger this frame, if it is still down.
+const engine::Touch* TouchOfFinger(int fingerId) {
+    for (const engine::Touch& t : Input::touches()) {
+        if (t.fingerId == fingerId) return &t;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -47,8 +53,7 @@ void CarControllerInput::Uninitialize() {
 }
 
 void CarControllerInput::Update() {
-    const float dt = engine::Time::deltaTime();
-    horizontal_ = engine::Mathf::MoveTowards(horizontal_, TargetHorizontal, HorizontalChangeSpeed * dt);
+    EaseHorizontal(engine::Time::deltaTime());
     UpdateCameraRotation();
     if (GameController::Instance()) ReadFixedKeys();
     if (Input::touchCount() > 0 || Input::GetMouseButton(0)) return;
@@ -58,6 +63,25 @@ void CarControllerInput::Update() {
     } else {
         ReadKeyboard();
     }
+}
+
+void CarControllerInput::EaseHorizontal(float dt) {
+    const float target = TargetHorizontal;
+    const bool reversing = target * horizontal_ < 0.0f;
+    if (reversing || std::fabs(target) < std::fabs(horizontal_)) {
+        // Back toward centre first; on a reversal, what is left of the frame turns the other way.
+        const float stop = reversing ? 0.0f : target;
+        const float distance = std::fabs(horizontal_ - stop);
+        const float reach = HorizontalReturnSpeed * dt;
+        if (reach < distance) {
+            horizontal_ = engine::Mathf::MoveTowards(horizontal_, stop, reach);
+            return;
+        }
+        horizontal_ = stop;
+        if (!reversing) return;
+        dt -= distance / HorizontalReturnSpeed;  // reach >= distance > 0, so the speed is not 0
+    }
+    horizontal_ = engine::Mathf::MoveTowards(horizontal_, target, HorizontalChangeSpeed * dt);
 }
 
 void CarControllerInput::UpdateCameraRotation() {
@@ -92,11 +116,15 @@ void CarControllerInput::UpdateCameraRotation() {
         }
         TouchCount = count;
     }
-    if (RotateTouchId >= 0 && RotateTouchId < count) {
-        Touch = Input::GetTouch(RotateTouchId);
-        viewDelta_ = Touch.deltaPosition;
+    // The rotating finger is found by its id: finger ids need not match positions in the list
+    // once an earlier finger has lifted.
+    if (const engine::Touch* t = RotateTouchId >= 0 ? TouchOfFinger(RotateTouchId) : nullptr) {
+        Touch = *t;
+        // A finger resting on a HUD button is no camera input, whatever it does.
+        viewDelta_ = manualCameraRotation_ ? Touch.deltaPosition : engine::Vector2::zero;
     } else {
         RotateTouchId = -1;
+        viewDelta_ = engine::Vector2::zero;
     }
 }
 
@@ -108,8 +136,10 @@ void CarControllerInput::ReadFixedKeys() {
     if (Input::GetKeyDown(engine::KeyCode::Minus)) gc->ChangeTimeScale(-0.1f);
 }
 
+// Steering takes the axis raw (keys -1, 0 or 1; a stick as it is): the ease in step 1 shapes it,
+// rather than the axis smoothing stacked on top.
 void CarControllerInput::ReadKeyboard() {
-    TargetHorizontal = Input::GetAxis(HorizontalAxis);
+    TargetHorizontal = Input::GetAxisRaw(HorizontalAxis);
     const float v = Input::GetAxis(VerticalAxis);
     acceleration_ = std::max(v, 0.0f);
     brakeReverse_ = std::max(-v, 0.0f);
@@ -130,7 +160,7 @@ void CarControllerInput::ReadKeyboard() {
 }
 
 void CarControllerInput::ReadInputManager() {
-    TargetHorizontal = Input::GetAxis(SteerAxis);
+    TargetHorizontal = Input::GetAxisRaw(SteerAxis);
     acceleration_ = engine::Mathf::Clamp01(Input::GetAxis(AccelerationAxis));
     brakeReverse_ = engine::Mathf::Clamp01(Input::GetAxis(BrakeReverseAxis));
     pitch_ = engine::Mathf::Clamp(Input::GetAxis(PitchAxis), -1.0f, 1.0f);
@@ -201,6 +231,7 @@ void CarControllerInput::TryExitFromCar() {
 
 SKY_COMPONENT(CarControllerInput, game::InitializePlayer) {
     t.Field("HorizontalChangeSpeed", &CarControllerInput::HorizontalChangeSpeed);
+    t.Field("HorizontalReturnSpeed", &CarControllerInput::HorizontalReturnSpeed);
     t.Field("RotateCameraWithMousePressed", &CarControllerInput::RotateCameraWithMousePressed);
     t.Field("UseBindingsFromInputManager", &CarControllerInput::UseBindingsFromInputManager);
     t.Field("HorizontalAxis", &CarControllerInput::HorizontalAxis);
@@ -241,11 +272,24 @@ SKY_COMPONENT(CarControllerInput, game::InitializePlayer) {
     t.Field("DpadY", &CarControllerInput::DpadY);
     t.Field("MouseX", &CarControllerInput::MouseX);
     t.Field("MouseY", &CarControllerInput::MouseY);
+    // On-screen controls in scene data drive the bike through these.
+    t.Op("SetAcceleration", &CarControllerInput::SetAcceleration);
+    t.Op("SetBrakeReverse", &CarControllerInput::SetBrakeReverse);
+    t.Op("SetSteer", &CarControllerInput::SetSteer);
+    t.Op("SetPitch", &CarControllerInput::SetPitch);
+    t.Op("SetHandBrake", &CarControllerInput::SetHandBrake);
+    t.Op("SetBoost", &CarControllerInput::SetBoost);
     t.Op("NextGear", &CarControllerInput::NextGear);
     t.Op("PrevGear", &CarControllerInput::PrevGear);
+    t.Op("SwitchLights", &CarControllerInput::SwitchLights);
+    t.Op("SwitchLeftTurnSignal", &CarControllerInput::SwitchLeftTurnSignal);
+    t.Op("SwitchRightTurnSignal", &CarControllerInput::SwitchRightTurnSignal);
+    t.Op("SwitchAlarm", &CarControllerInput::SwitchAlarm);
+    t.Op("ConnectTrailer", &CarControllerInput::ConnectTrailer);
     t.Op("ResetCar", &CarControllerInput::ResetCar);
     t.Op("RestoreCar", &CarControllerInput::RestoreCar);
     t.Op("ChangeView", &CarControllerInput::ChangeView);
+    t.Op("TryExitFromCar", &CarControllerInput::TryExitFromCar);
 }
 
 }  // namespace game

@@ -3,7 +3,9 @@
 // or game controller it reads keys and axes itself each frame.
 //
 // Each frame, in order:
-//   1. Horizontal eases toward TargetHorizontal at HorizontalChangeSpeed per second;
+//   1. Horizontal eases toward TargetHorizontal: away from centre at HorizontalChangeSpeed per
+//      second, back toward centre at HorizontalReturnSpeed (so a tap nudges, a hold turns, and
+//      the bars come back promptly when let go);
 //   2. camera rotation input: the rotating touch on a phone, the mouse elsewhere;
 //   3. the fixed keys (F3 restart, N next car, = and - time scale) while a GameController exists;
 //   4. with no finger down and no left mouse button: the driving keys and axes (the key fields,
@@ -23,7 +25,8 @@ namespace game {
 
 class CarControllerInput : public InitializePlayer, public ICarControl {
 public:
-    float HorizontalChangeSpeed = 10.0f;  // units of steering per second
+    float HorizontalChangeSpeed = 10.0f;  // units of steering per second, away from centre
+    float HorizontalReturnSpeed = 10.0f;  // units of steering per second, back toward centre
     bool RotateCameraWithMousePressed = false;
     bool UseBindingsFromInputManager = false;
     std::string HorizontalAxis = "Horizontal";
@@ -114,6 +117,7 @@ public:
     void Update() override;
 
 private:
+    void EaseHorizontal(float dt);
     void UpdateCameraRotation();
     void ReadFixedKeys();
     void ReadKeyboard();

@@ -1,15 +1,18 @@
 #include "game/vehicle/GameController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
 #include "game/common/B.h"
 #include "game/common/MathExtentions.h"
 #include "game/vehicle/CarController.h"
@@ -18,7 +21,7 @@
 namespace game {
 
 void GameController::Start() {
-    if (TimeScaleText) TimeScaleText->SetActive(false);
+    if (TimeScaleText) TimeScaleText->gameObject().SetActive(false);
     if (StartPositions.empty()) {
         for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Respawn")) {
             StartPositions.emplace_back(&go->transform());
@@ -63,7 +66,11 @@ InitializePlayer* GameController::UpdateSelectedCar(InitializePlayer* player, Ca
         engine::GameObject* prefab = PlayerController::RigTemplate();
         engine::GameObject* rig = prefab ? engine::Instantiate(prefab) : nullptr;
         player = rig ? rig->GetComponent<InitializePlayer>() : nullptr;
-        if (!player) return nullptr;
+        if (!player) {
+            // Without a rig nobody drives the car: say so rather than run on unbound.
+            if (prefab) engine::Debug::LogError(engine::Format("Player rig template '{0}' has no InitializePlayer on its root", prefab->name()));
+            return nullptr;
+        }
     }
     if (player->Initialize(car) && player->Vehicle()) {
         player->gameObject().setName(engine::Format("PlayerController_{0}", player->Vehicle()->gameObject().name()));
@@ -95,9 +102,9 @@ void GameController::ChangeTimeScale(float delta) {
     const float scale = MathExtentions::Clamp(engine::Time::timeScale() + delta, 0.1f, 2.0f);
     engine::Time::setTimeScale(scale);
     if (TimeScaleText) {
-        const bool show = !engine::Mathf::Approximately(scale, 1.0f);
-        TimeScaleText->SetActive(show);
-        TimeScaleLabel = engine::Format("Time scale: {0}", scale);
+        TimeScaleText->gameObject().SetActive(!engine::Mathf::Approximately(scale, 1.0f));
+        // Tenths added up in float drift (0.70000005); the label shows the scale to 0.01.
+        TimeScaleText->setText(engine::Format("Time scale: {0}", std::round(static_cast<double>(scale) * 100.0) / 100.0));
     }
 }
 

@@ -13,6 +13,7 @@
 namespace engine {
 class Transform;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -23,10 +24,8 @@ class VehicleController;
 
 class GameController : public Singleton<GameController> {
 public:
-    // Shown while the time scale is not 1. The build has no UI text yet: the label's words are
-    // kept in TimeScaleLabel and this object is shown or hidden.
-    engine::Ref<engine::GameObject> TimeScaleText;
-    std::string TimeScaleLabel;
+    // Optional label, shown with "Time scale: {0}" while the time scale is not 1.
+    engine::Ref<engine::Text> TimeScaleText;
     std::vector<engine::Ref<engine::Transform>> StartPositions;
     std::vector<engine::Ref<CarController>> AllCars;
     std::vector<engine::Ref<VehicleController>> AllVehicles;

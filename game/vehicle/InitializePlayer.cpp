@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
+#include "game/common/IRaceSession.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/GameController.h"
 
@@ -15,9 +16,15 @@ std::function<VehicleController*()>& InitializePlayer::FindTargetVehicle() {
     return find;
 }
 
+VehicleController* InitializePlayer::LookUpTargetVehicle() {
+    if (auto& find = FindTargetVehicle()) return find();
+    IRaceSession* race = IRaceSession::Current();
+    engine::GameObject* bike = race ? race->CurrentBike() : nullptr;
+    return bike ? bike->GetComponent<VehicleController>() : nullptr;
+}
+
 void InitializePlayer::Start() {
-    auto& find = FindTargetVehicle();
-    TargetVehicle = find ? find() : nullptr;
+    TargetVehicle = LookUpTargetVehicle();
     if (TargetVehicle && !isInitialized_) {
         Initialize(TargetVehicle);
     } else if (!TargetVehicle && !isInitialized_) {

@@ -21,8 +21,10 @@ public:
     bool IsInitialized() const { return isInitialized_; }
     static game::GameController* GameController();
 
-    // Where a rig looks for its vehicle at first activation: the target of the race's follow
-    // camera. The race scene sets it; elsewhere it finds nothing and an unbound rig sleeps.
+    // The vehicle a component looks for at first activation: the race's bike, the one its follow
+    // camera chases (through IRaceSession). Outside a race there is none, and an unbound
+    // component sleeps. FindTargetVehicle() may install another lookup (tests, other scenes).
+    static VehicleController* LookUpTargetVehicle();
     static std::function<VehicleController*()>& FindTargetVehicle();
 
     void Start() override;

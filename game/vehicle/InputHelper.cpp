@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/UISystem.h"
 
 namespace game {
 
@@ -31,6 +32,12 @@ engine::Vector2 InputHelper::GetNearestTouchPosition(const engine::Vector2& poin
         }
     }
     return best;
+}
+
+bool InputHelper::IsPointOverUserInterface(const engine::Vector2& point) {
+    if (auto& test = IsOverUserInterface()) return test(point);
+    engine::UISystem* ui = engine::UISystem::Find();
+    return ui && ui->eventSystem().IsPointOverUI(point);
 }
 
 std::function<bool(const engine::Vector2&)>& InputHelper::IsOverUserInterface() {

@@ -19,8 +19,9 @@ public:
     static engine::Vector3 GetAccelerometerData();
     static engine::Vector2 GetNearestTouchPosition(const engine::Vector2& point);
 
-    // Whether a screen point lies over a user-interface element. The UI subsystem installs its
-    // hit test here; without it nothing is over the UI.
+    // Whether a screen point lies over a user-interface element (or a shown ad that claims it):
+    // the engine UI's hit test, unless a test installs another through IsOverUserInterface().
+    static bool IsPointOverUserInterface(const engine::Vector2& point);
     static std::function<bool(const engine::Vector2&)>& IsOverUserInterface();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "game/common/ActionExtentions.h"
@@ -14,8 +15,13 @@ void PlayerController::Awake() { instance_ = this; }
 
 engine::GameObject* PlayerController::RigTemplate() {
     ResourcesSettings& rs = B::ResourcesSettings();
-    return B::GameSettings().IsMobilePlatform() ? rs.PlayerControllerTemplate_ForMobile.get()
-                                                : rs.PlayerControllerTemplate.get();
+    const bool mobile = B::GameSettings().IsMobilePlatform();
+    engine::GameObject* rig = mobile ? rs.PlayerControllerTemplate_ForMobile.get() : rs.PlayerControllerTemplate.get();
+    if (!rig) {
+        engine::Debug::LogError(mobile ? "No player rig: ResourcesSettings has no PlayerControllerTemplate_ForMobile"
+                                       : "No player rig: ResourcesSettings has no PlayerControllerTemplate");
+    }
+    return rig;
 }
 
 PlayerController* PlayerController::GetOrCreatePlayerController() {

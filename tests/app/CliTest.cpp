@@ -50,12 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{{"--fly"}, false, "unknown flag '--fly'"},
                       FlagCase{{"scene"}, false, "unknown flag 'scene'"},
                       FlagCase{{"--audio-out"}, false, "--audio-out needs a value"},
-                      FlagCase{{"--telemetry="}, false, "--telemetry needs a file name"}));
+                      FlagCase{{"--telemetry="}, false, "--telemetry needs a file name"},
+                      FlagCase{{"--size", "2400x1080"}, true, ""},
+                      FlagCase{{"--size", "1920"}, false, "--size"},
+                      FlagCase{{"--size", "0x720"}, false, "--size"},
+                      FlagCase{{"--size", "1280x720x3"}, false, "--size"},
+                      FlagCase{{"--size", "99999x720"}, false, "--size"}));
 
 TEST(FlagValues, LandInTheOptions) {
     CliOptions o;
     ASSERT_TRUE(ParseCommandLine({"--scene", "4", "--headless", "--frames", "7", "--seconds", "1.5", "--seed", "9",
-                                  "--content", "/tmp/c"},
+                                  "--content", "/tmp/c", "--size", "2400x1080"},
                                  o)
                     .ok);
     EXPECT_EQ(o.scene, "4");
@@ -64,6 +69,8 @@ TEST(FlagValues, LandInTheOptions) {
     EXPECT_DOUBLE_EQ(o.seconds, 1.5);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.contentDir, "/tmp/c");
+    EXPECT_EQ(o.width, 2400);
+    EXPECT_EQ(o.height, 1080);
 }
 
 // Runs the built executable with a private data folder; returns the exit code and the output.

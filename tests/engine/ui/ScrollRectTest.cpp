@@ -135,4 +135,60 @@ TEST_F(ScrollView, ATapOnACardInsideClicksIt) {
     EXPECT_NEAR(x(), 0.0f, 1e-3f);
 }
 
+// A list that scrolls up and down: 2000 tall in a 600 x 200 view, its top at the view's top.
+class VerticalScrollView : public ui_test::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        Canvas* canvas = MakeCanvas();
+        GameObject* root = Element(*canvas, "List View", {0, 0}, {600, 200});
+        scroll = root->AddComponent<ScrollRect>();
+        GameObject* viewport = Element(*root, "Viewport", {0, 0}, {600, 200}, false);
+        GameObject* content = Element(*viewport, "Content", {0, 0}, {0, 2000}, false);
+        RectTransform& c = *content->GetComponent<RectTransform>();
+        c.setAnchorMin({0, 1});
+        c.setAnchorMax({1, 1});
+        c.setPivot({0.5f, 1});
+        c.setAnchoredPosition({0, 0});
+        scroll->setContent(&c);
+        scroll->setViewport(viewport->GetComponent<RectTransform>());
+        scroll->setHorizontal(false);
+    }
+    float y() const { return scroll->content()->anchoredPosition().y; }
+    void DragUp(float dy, int steps) {
+        Vector2 p = Screen({0, 0});
+        FingerDown(1, p);
+        Frames(1);
+        for (int i = 0; i < steps; ++i) {
+            p.y += dy;
+            FingerMove(1, p);
+            Frames(1);
+        }
+        FingerUp(1, p);
+        Frames(1);
+    }
+    ScrollRect* scroll = nullptr;
+};
+
+TEST_F(VerticalScrollView, ContentAtEitherEndStaysThereAndNeverPassesItsEdges) {
+    for (MovementType type : {MovementType::Clamped, MovementType::Elastic}) {
+        scroll->setMovementType(type);
+        scroll->content()->setAnchoredPosition({0, 0});
+        Frames(5);
+        EXPECT_NEAR(y(), 0.0f, 1e-3f) << "at rest at its top";
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f);
+        scroll->setVerticalNormalizedPosition(0.0f);
+        EXPECT_NEAR(y(), 1800.0f, 1e-3f) << "its bottom at the view's bottom";
+        Frames(5);
+        EXPECT_NEAR(y(), 1800.0f, 1e-3f) << "and it stays there";
+    }
+    scroll->setMovementType(MovementType::Clamped);
+    scroll->content()->setAnchoredPosition({0, 0});
+    DragUp(-40, 5);  // pulling down past the top
+    EXPECT_NEAR(y(), 0.0f, 1e-3f);
+    DragUp(300, 8);
+    Frames(100);
+    EXPECT_NEAR(y(), 1800.0f, 1e-3f);
+}
+
 }  // namespace

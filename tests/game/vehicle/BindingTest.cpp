@@ -2,9 +2,14 @@
 // and the scene's GameController: start positions, the spawned car, next car, time scale.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SystemEvents.h"
+#include "engine/ui/Text.h"
+#include "game/common/IRaceSession.h"
 #include "game/vehicle/CarControllerInput.h"
 #include "game/vehicle/GameController.h"
 #include "game/vehicle/PlayerController.h"
@@ -80,9 +85,10 @@ TEST_F(BindingTest, BindingNothingIsAnErrorAndTheRigGoes) {
     EXPECT_EQ(PlayerController::Instance(), nullptr);
 }
 
-TEST_F(BindingTest, TouchSteeringEasesInAndTheKeyboardTakesOverWhenTheFingerLifts) {
+TEST_F(BindingTest, TouchValuesHoldWhileAFingerIsDownAndTheKeyboardTakesOverWhenItLifts) {
     game::BikeController* bike = SpawnBike(engine::Vector3(0, 5, 0));
     CarControllerInput* input = InputOf(Rig(bike));
+    input->HorizontalChangeSpeed = CarControllerInput().HorizontalChangeSpeed;  // the code default
     Finger(SDL_FINGERDOWN, 0.5f, 0.5f);  // a finger on a touch control
     Frames(1);
     input->SetSteer(1);
@@ -95,6 +101,128 @@ TEST_F(BindingTest, TouchSteeringEasesInAndTheKeyboardTakesOverWhenTheFingerLift
     Finger(SDL_FINGERUP, 0.5f, 0.5f);
     Frames(2);
     EXPECT_FLOAT_EQ(input->Acceleration(), 0.0f);  // the (idle) keyboard's value
+}
+
+// The rig's ease on the keys: a tap reaches part of the lock, a hold the whole of it, and the
+// bars come back faster than they went out; a reversal crosses the centre at the return speed.
+TEST_F(BindingTest, KeyboardSteeringEasesOutAndComesBackPromptly) {
+    CarControllerInput* input = InputOf(Rig(SpawnBike(engine::Vector3(0, 5, 0))));
+    auto hold = [&](SDL_Keycode key, int frames) {
+        Key(key, true);
+        float peak = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            peak = std::max(peak, std::fabs(input->Horizontal()));
+        }
+        return peak;
+    };
+    auto framesToCentre = [&] {
+        for (int i = 1; i <= 50; ++i) {
+            Frames(1);
+            if (input->Horizontal() == 0.0f) return i;
+        }
+        return -1;
+    };
+
+    const float tap = hold(SDLK_RIGHT, 8);  // 0.15 s
+    Key(SDLK_RIGHT, false);
+    EXPECT_GT(tap, 0.5f);
+    EXPECT_LT(tap, 0.9f);
+    EXPECT_LE(framesToCentre(), 5);
+
+    EXPECT_LT(hold(SDLK_LEFT, 5), 0.6f) << "0.1 s in, still easing";
+    EXPECT_FLOAT_EQ(hold(SDLK_LEFT, 10), 1.0f) << "0.3 s in, full lock";
+    Key(SDLK_LEFT, false);
+    EXPECT_LE(framesToCentre(), 7);
+
+    hold(SDLK_RIGHT, 30);
+    Key(SDLK_RIGHT, false);
+    Key(SDLK_LEFT, true);
+    Frames(1);  // the key is read this frame, the ease follows from the next
+    Frames(5);
+    EXPECT_LT(input->Horizontal(), 0.05f) << "back at the centre in about 0.1 s";
+    Frames(2);
+    EXPECT_LT(input->Horizontal(), -0.05f);
+    EXPECT_GT(input->Horizontal(), -0.3f) << "and out the other way at the slower speed";
+    Key(SDLK_LEFT, false);
+}
+
+// The same ease on the real bike, coasting at about 25 km/h: a tap nudges the heading, a hold
+// turns it, and after either the handlebars are straight again within a quarter of a second.
+TEST_F(BindingTest, OnTheBikeATapNudgesAHoldTurnsAndTheBarsCentre) {
+    Floor();
+    auto heading = [](game::BikeController* b) {
+        const engine::Vector3 f = b->transform().forward();
+        return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+    };
+    struct Turn {
+        float atRelease, settled, lastHalfSecond;
+        int framesToStraightBars;
+    };
+    auto steer = [&](int frames) {
+        game::BikeController* bike = SpawnBike(engine::Vector3(0, 0.02f, 0));
+        PlayerController* rig = Rig(bike);
+        Frames(20);
+        Key(SDLK_UP, true);
+        for (int i = 0; i < 400 && bike->CurrentSpeed() * 3.6f < 25.0f; ++i) Frames(1);
+        Key(SDLK_UP, false);
+        Frames(5);
+        const float h0 = heading(bike);
+        Key(SDLK_RIGHT, true);
+        Frames(frames);
+        Key(SDLK_RIGHT, false);
+        Turn t{heading(bike) - h0, 0, 0, -1};
+        for (int i = 1; i <= 75; ++i) {
+            Frames(1);
+            if (t.framesToStraightBars < 0 && std::fabs(bike->CurrentSteerAngle) < 0.5f) t.framesToStraightBars = i;
+            if (i == 50) t.lastHalfSecond = heading(bike);
+        }
+        t.settled = heading(bike) - h0;
+        t.lastHalfSecond = heading(bike) - t.lastHalfSecond;
+        engine::Object::Destroy(&bike->gameObject());
+        engine::Object::Destroy(&rig->gameObject());
+        Frames(1);
+        return t;
+    };
+    const Turn tap = steer(8), hold = steer(30);  // 0.15 s and 0.6 s
+    EXPECT_GT(tap.settled, 2.0f);
+    EXPECT_LT(tap.settled, 12.0f);
+    EXPECT_GT(hold.settled, 3.0f * tap.settled);
+    for (const Turn& t : {tap, hold}) {
+        EXPECT_GE(t.framesToStraightBars, 1);
+        EXPECT_LE(t.framesToStraightBars, 12);
+        EXPECT_LT(std::fabs(t.lastHalfSecond), 1.0f) << "the heading has settled";
+    }
+}
+
+// A race publishing its bike, as the race controller does.
+class RaceWithBike : public game::IRaceSession {
+public:
+    explicit RaceWithBike(engine::GameObject* bike) : bike_(bike) { Publish(this); }
+    ~RaceWithBike() override { Withdraw(this); }
+    engine::GameObject* CurrentBike() const override { return bike_; }
+    void joystickTrue() override {}
+    void joystickFalse() override {}
+
+private:
+    engine::GameObject* bike_;
+};
+
+// A component bound to the player's vehicle, placed in the scene rather than made by a rig
+// (a dashboard, a camera): at first activation it binds to the race's bike, or sleeps.
+TEST_F(BindingTest, APlacedComponentBindsToTheRacesBikeAtFirstActivation) {
+    game::BikeController* bike = SpawnBike(engine::Vector3(0, 5, 0));
+    auto* alone = engine::GameObject::Create("NoRace")->AddComponent<CarControllerInput>();
+    Frames(1);
+    EXPECT_FALSE(alone->IsInitialized());
+    EXPECT_FALSE(alone->gameObject().activeSelf()) << "nothing to bind: it sleeps";
+
+    RaceWithBike race(&bike->gameObject());
+    auto* placed = engine::GameObject::Create("InRace")->AddComponent<CarControllerInput>();
+    Frames(1);
+    EXPECT_TRUE(placed->IsInitialized());
+    EXPECT_EQ(placed->Vehicle(), bike);
+    EXPECT_EQ(bike->CarControl(), placed);
 }
 
 TEST_F(BindingTest, KeyboardRidesTheBike) {
@@ -150,15 +278,20 @@ TEST_F(BindingTest, NextCarWrapsToTheFirst) {
 TEST_F(BindingTest, TimeScaleStaysWithinItsRangeAndTheLabelShowsOffOne) {
     GameController* gc = Controller();
     engine::GameObject* label = engine::GameObject::Create("TimeScaleText");
-    gc->TimeScaleText = label;
-    const struct { float delta, scale; bool shown; } cases[] = {
-        {0.1f, 1.1f, true}, {2.0f, 2.0f, true}, {-5.0f, 0.1f, true}, {0.9f, 1.0f, false}};
+    gc->TimeScaleText = label->AddComponent<engine::Text>();
+    Frames(1);
+    EXPECT_FALSE(label->activeSelf()) << "hidden from the start";
+    const struct { float delta, scale; bool shown; const char* text; } cases[] = {
+        {0.1f, 1.1f, true, "Time scale: 1.1"}, {2.0f, 2.0f, true, "Time scale: 2"},
+        {-5.0f, 0.1f, true, "Time scale: 0.1"}, {0.6f, 0.7f, true, "Time scale: 0.7"}, {0.3f, 1.0f, false, nullptr}};
     for (const auto& c : cases) {
         gc->ChangeTimeScale(c.delta);
         EXPECT_NEAR(engine::Time::timeScale(), c.scale, 1e-5f);
         EXPECT_EQ(label->activeSelf(), c.shown) << c.scale;
+        if (c.text) {
+            EXPECT_EQ(gc->TimeScaleText->text(), c.text);
+        }
     }
-    EXPECT_EQ(gc->TimeScaleLabel.rfind("Time scale: ", 0), 0u);
 }
 
 TEST_F(BindingTest, TimeScaleKeys) {
