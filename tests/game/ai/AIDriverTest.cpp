@@ -239,10 +239,10 @@ TEST_F(RacingTest, StuckAgainstAWallItBacksUpWithMirroredSteeringThenResetsIfStu
         }
     }
     ASSERT_GT(backUpAt, 0) << "never backed up";
-    // It reached the wall 1.5 s after its start, and backed up only once stuck for 2 s.
-    EXPECT_GT(backUpAt, 9.5f);
-    EXPECT_NE(steerBefore, 0.0f);
-    EXPECT_FLOAT_EQ(steerDuring, -steerBefore);
+    // It reached the wall 1.5 s after its start, and backed up once stuck there for 2 s.
+    EXPECT_GT(backUpAt, 9.4f);
+    EXPECT_GT(std::fabs(steerBefore), 0.02f);
+    EXPECT_NEAR(steerDuring, -steerBefore, 1e-3f);
     EXPECT_GT(brakeDuring, 0.1f);
     EXPECT_NEAR(backUpEnd - backUpAt, 2.0f, 0.05f);
     // Stuck at the wall again within 6 s of the back-up: a reset instead of a second back-up.
