@@ -51,6 +51,13 @@ void PositioningAIControl::Start() {
     ProgressPoint_ = AIPath->GetRoutePoint(ProgressDistance_);
 }
 
+void PositioningAIControl::RestartAt(float distance) {
+    if (!AIPath) return;
+    ProgressDistance_ = distance;
+    ProgressPoint_ = AIPath->GetRoutePoint(distance);
+    SpeedLimit_ = ProgressPoint_.SpeedLimit;
+}
+
 void PositioningAIControl::UpdateProgress() {
     if (!AIPath) return;
     const Vector3 at = transform().position();

@@ -29,6 +29,9 @@ public:
 
     bool KeepsCarWhenPlayerBinds() const override { return true; }
 
+    // Puts the progress back (or on) to `distance`, for a rider set back on the route.
+    void RestartAt(float distance);
+
     void Start() override;
     void FixedUpdate() override;
 

@@ -60,6 +60,14 @@ void RaceAIControl::wait() {
     auto* race = dynamic_cast<RaceAIConfigAsset*>(AIConfigAsset.get());
     RaceAIConfig = race ? race->RaceAIConfig : game::RaceAIConfig{};
     StartHits();
+    // Hold the lane of the grid slot: every rider steering onto the one line at the start
+    // would run into the bikes ahead.
+    const RoutePoint& p = ProgressPoint();
+    const Vector3 left = Vector3::Cross(p.Direction, transform().up());
+    if (left.sqrMagnitude() > 1e-8f) {
+        const float offset = -Vector3::Dot(transform().position() - p.Position, left.normalized());
+        CurrentHorizontalOffset_ = std::clamp(offset, -p.OvertakeZoneLeft, p.OvertakeZoneRight);
+    }
 }
 
 void RaceAIControl::StartHits() {
@@ -181,6 +189,7 @@ void RaceAIControl::HandleStuck(float speed, float dt) {
     setHorizontal(0.0f);
     setVertical(0.0f);
     if (Car()) Car()->ResetVehicle();
+    ++resets_;
     ReverseTimer = 0.0f;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // RaceAIControl: the driver of every opponent bike (and of the player's bike on autopilot).
-// It waits 6 s after its first activation (the start of the race), then starts (`wait`).
+// It waits 6 s after its first activation (the start of the race), then starts (`wait`) on the
+// lane of its grid slot: its sideways offset begins at its distance from the line (within the
+// overtaking zone), so the grid does not steer onto one line at once.
 //
 // Physics step, in order:
 //   1. at the end of an open path: hand brake, no throttle, no steering; nothing else;
@@ -55,6 +57,8 @@ public:
     // Sideways offset from the path's line, m, + to the right.
     float CurrentHorizontalOffset() const { return CurrentHorizontalOffset_; }
     const game::RaceAIConfig& RaceConfig() const { return RaceAIConfig; }
+    // How often the stuck handling has reset the vehicle.
+    int Resets() const { return resets_; }
 
     float Aggressiveness() const { return RaceAIConfig.Aggressiveness; }
     float ObstacleHitDistance() const { return RaceAIConfig.ObstacleHitDistance; }
@@ -98,6 +102,7 @@ private:
     RoutePoint TargetPoint_;
     RoutePoint TurnPredictionPoint_;
     float CurrentHorizontalOffset_ = 0.0f;
+    int resets_ = 0;
 };
 
 }  // namespace game

@@ -22,6 +22,9 @@ EDGE_MARGIN = 1.2       # m between an AI's swerve and the kerb
 OBSTACLE_MARGIN = 1.0   # m between an AI's swerve and an obstacle's reach
 STRAIGHT_STEP, TURN_STEP = 15.0, 4.0  # m between waypoints
 SEGMENT_RATIO = 2.5     # no route segment longer than this many times a neighbour
+PAST_FINISH = 180.0     # m of route beyond the finish line
+STOP_AFTER = 15.0       # m past the finish line where the route slows riders down to
+STOP_LIMIT = 6.0        # m/s, so they stop on the run-off, not at its end
 CLEAR_BEYOND = 3.0      # m past a gap's far edge a slow bike's wheels must come down (wheelbase 1.4)
 NEED_MARGIN = 1.25      # the route's speed at a lip over the least speed that clears the gap
 WHEEL_HEIGHT = 0.0      # flights are traced for the tyre's contact point
@@ -111,13 +114,15 @@ def local_limit(level, d, frame, piece):
     for g in level.gaps:
         if g.d0 - 80 <= d <= g.d0:
             v = min(v, JUMP_LIMIT)
+    if d > level.finish + STOP_AFTER:
+        v = min(v, STOP_LIMIT)
     return v
 
 
 def sample_distances(level):
     """Track distances of the waypoints: close in turns and near anything, sparse on straights."""
     out = []
-    end = level.finish + 70.0
+    end = level.finish + PAST_FINISH
     d = D_START
     while d < end:
         f, piece = level.frame(d)
@@ -186,9 +191,12 @@ def build_route(level):
         f, piece, p = route_point(level, d)
         left, right = zones(level, d, f, line_offset(level, d))
         points.append([d, p, left, right, local_limit(level, d, f, piece)])
-    # Braking envelope, from the end backwards.
+    # Braking envelope, from the end backwards; the stop past the finish line brakes no one
+    # before it.
     for i in range(len(points) - 2, -1, -1):
         dd = points[i + 1][0] - points[i][0]
+        if points[i + 1][0] > level.finish + STOP_AFTER:
+            continue
         points[i][4] = min(points[i][4], math.sqrt(points[i + 1][4] ** 2 + 2 * BRAKE * dd))
     return points
 

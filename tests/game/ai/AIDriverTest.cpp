@@ -7,6 +7,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/ai/AIManager.h"
+#include "game/ai/AIRespawn.h"
 #include "game/ai/PositioningAIControl.h"
 #include "game/common/PrefKeys.h"
 #include "game/vehicle/CarControllerInput.h"
@@ -247,6 +248,7 @@ TEST_F(RacingTest, StuckAgainstAWallItBacksUpWithMirroredSteeringThenResetsIfStu
     EXPECT_NEAR(backUpEnd - backUpAt, 2.0f, 0.05f);
     // Stuck at the wall again within 6 s of the back-up: a reset instead of a second back-up.
     EXPECT_EQ(resets, 1);
+    EXPECT_EQ(ai->Resets(), 1);
     EXPECT_EQ(backUps, 1);
     EXPECT_LT(engine::Time::time() - backUpEnd, 6.0f);
     EXPECT_FALSE(ai->Reverse);
@@ -286,6 +288,56 @@ TEST_F(RacingTest, RidingThroughABoostZoneBoostsUntilItLeaves) {
     EXPECT_TRUE(boostedInside);
     EXPECT_FALSE(boostedOutside);
     EXPECT_EQ(ai->ActiveTrigger(), nullptr);
+}
+
+using RespawnTest = AIFloorTest;
+
+TEST_F(RespawnTest, ARiderThatDropsOffTheDeckComesBackOnTheRouteBehindWhereItFell) {
+    // A 60 m deck standing 20 m high; the route runs on into the void.
+    engine::GameObject* deck = engine::GameObject::Create("Deck");
+    deck->transform().setPosition(Vector3(0, 19.5f, 30));
+    deck->AddComponent<engine::BoxCollider>()->setSize(Vector3(12, 1, 60));
+    Floor();
+    game::AIPath* path = Straight(0, 200);
+    for (game::WaypointData& w : path->Waypoints) w.Point->setPosition(w.Point->position() + Vector3(0, 20, 0));
+    path->CachePositionsAndDistances();
+    RaceAIControl* ai = Rider<RaceAIControl>(Vector3(0, 20.02f, 5), path);
+    auto* respawn = ai->gameObject().AddComponent<game::AIRespawn>();
+    game::BikeController* bike = BikeOf(ai);
+    while (respawn->Falls() == 0 && engine::Time::time() < 30) Frames(1);
+    ASSERT_EQ(respawn->Falls(), 1) << "never fell";
+    EXPECT_EQ(respawn->Respawns(), 0);
+    const float fellAt = engine::Time::time();
+    while (respawn->Respawns() == 0 && engine::Time::time() < fellAt + 3) Frames(1);
+    ASSERT_EQ(respawn->Respawns(), 1);
+    EXPECT_NEAR(engine::Time::time() - fellAt, respawn->RespawnDelay, 0.05f);
+    // Back on the deck, on the line, heading along it, at rest, short of the edge.
+    Frames(1);
+    const Vector3 at = bike->transform().position();
+    EXPECT_NEAR(at.x, 0.0f, 0.1f);
+    EXPECT_NEAR(at.y, 20.0f, 0.2f);
+    EXPECT_GT(at.z, 45.0f);
+    EXPECT_LT(at.z, 60.0f);
+    EXPECT_GT(bike->transform().forward().z, 0.99f);
+    EXPECT_LT(bike->CurrentSpeed(), 1.0f);
+    EXPECT_NEAR(ai->ProgressDistance(), at.z, 1.0f);
+}
+
+TEST_F(RespawnTest, ARiderThatMakesNoProgressIsPutBack) {
+    Floor();
+    RaceAIControl* ai = Rider<RaceAIControl>(Vector3(0, 0.02f, 0), Straight(0, 300));
+    auto* respawn = ai->gameObject().AddComponent<game::AIRespawn>();
+    Seconds(9);
+    EXPECT_GT(ai->ProgressDistance(), 20.0f);
+    // Held where it is (as by a wreck it cannot get round): 10 s later it is put back.
+    BikeOf(ai)->RB()->setIsKinematic(true);
+    const float held = ai->ProgressDistance();
+    Seconds(8);
+    EXPECT_EQ(respawn->Respawns(), 0);
+    Seconds(13);
+    EXPECT_EQ(respawn->Respawns(), 1);
+    EXPECT_EQ(respawn->Falls(), 0);
+    EXPECT_LT(ai->ProgressDistance(), held);
 }
 
 using AIManagerTest = AIFloorTest;

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <string>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "game/ai/AIPath.h"
+#include "game/ai/AIRespawn.h"
 #include "game/ai/RaceAIControl.h"
 #include "game/vehicle/BikeController.h"
 #include "tests/support/EngineFixture.h"
@@ -33,9 +36,10 @@ protected:
     struct Rider {
         game::BikeController* bike = nullptr;
         game::RaceAIControl* ai = nullptr;
+        game::AIRespawn* respawn = nullptr;
         float finishTime = -1.0f;  // s of game time at the finish line, -1 before
-        int resets = 0;
-        bool fell = false;
+        bool fell = false;  // before the finish
+        std::vector<std::pair<float, float>> fallsAt;  // (s of game time, m of progress) of each fall
     };
 
     std::filesystem::path ContentDir() const override { return GameContent(); }
@@ -59,12 +63,10 @@ protected:
         r.bike = copy->GetComponent<game::BikeController>();
         r.ai = copy->AddComponent<game::RaceAIControl>();
         r.ai->AIPath = path;
+        r.respawn = copy->AddComponent<game::AIRespawn>();
         if (!tuning.empty()) r.ai->AIConfigAsset = engine::Resources::Load<game::BaseAIConfigAsset>(tuning);
         riders.push_back(r);
-        Rider& added = riders.back();
-        const size_t index = riders.size() - 1;
-        added.bike->BeforeResetVehicleAction += [this, index] { ++riders[index].resets; };
-        return added;
+        return riders.back();
     }
 
     // Runs until every rider crossed the finish line or `seconds` of game time passed.
@@ -75,8 +77,12 @@ protected:
             bool all = true;
             for (Rider& r : riders) {
                 const engine::Vector3 at = r.bike->transform().position();
-                if (at.y < 100.0f) r.fell = true;
-                if (r.finishTime < 0 && Crossed(at)) r.finishTime = engine::Time::time();
+                if (static_cast<size_t>(r.respawn->Falls()) > r.fallsAt.size())
+                    r.fallsAt.emplace_back(engine::Time::time(), r.ai->ProgressDistance());
+                if (r.finishTime < 0 && Crossed(at)) {
+                    r.finishTime = engine::Time::time();
+                    r.fell = r.respawn->Falls() > 0;
+                }
                 all = all && r.finishTime >= 0;
             }
             if (all) return;
