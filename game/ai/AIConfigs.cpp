@@ -29,6 +29,8 @@ SKY_RECORD(RaceAIConfig) {
     t.Field("OffsetForAdditionalHitPoints", &RaceAIConfig::OffsetForAdditionalHitPoints);
     t.Field("MainHitDellayTime", &RaceAIConfig::MainHitDellayTime);
     t.Field("AdditionalHitDellayTime", &RaceAIConfig::AdditionalHitDellayTime);
+    t.Field("BrakeForLimitAhead", &RaceAIConfig::BrakeForLimitAhead);
+    t.Field("BrakeReleaseAngle", &RaceAIConfig::BrakeReleaseAngle);
 }
 
 SKY_ASSET(BaseAIConfigAsset, engine::ScriptableObject) { t.Field("AIConfig", &BaseAIConfigAsset::AIConfig); }

@@ -32,6 +32,12 @@ struct RaceAIConfig {
     float OffsetForAdditionalHitPoints = 1.2f; // m outside the vehicle's sides where the side rays start
     float MainHitDellayTime = 0.4f;            // s between two casts of the three front rays
     float AdditionalHitDellayTime = 0.6f;      // s between two casts of the two side rays
+    // Riding a bike: brake for the limit at the turn-prediction point too, so the slowing is done
+    // before the bend rather than in it (off: only the limit where the rider is).
+    bool BrakeForLimitAhead = false;
+    // Riding a bike: the brake eases off as the bike slides (its velocity angle) from this angle,
+    // degrees, and is gone at twice it, as a rider catches a slide (0: brake whatever the slide).
+    float BrakeReleaseAngle = 0.0f;
 };
 
 class BaseAIConfigAsset : public engine::ScriptableObject {

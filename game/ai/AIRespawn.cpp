@@ -16,6 +16,23 @@ using engine::Vector3;
 
 void AIRespawn::Start() {
     if (!Driver) Driver = GetComponent<RaceAIControl>();
+    if (DeckLayers.value == 0) DeckLayers = engine::LayerMask::GetMask({"Track"});
+}
+
+bool AIRespawn::DeckUnder(float distance) const {
+    const Vector3 p = Driver->AIPath->GetRoutePoint(distance).Position;
+    return engine::Physics::Raycast(p + Vector3::up * 2.0f, Vector3::down, 4.0f, DeckLayers,
+                                    engine::QueryTriggerInteraction::Ignore);
+}
+
+float AIRespawn::PastJumpAhead(float distance) const {
+    const float length = Driver->AIPath->Length();
+    float s = distance;
+    while (s < distance + JumpRunUp && s < length && DeckUnder(s)) s += 2.0f;
+    if (s >= distance + JumpRunUp || s >= length) return distance;  // deck all the way
+    if (s == distance) return distance;                               // no deck here at all: nothing to go by
+    while (s < length && !DeckUnder(s)) s += 1.0f;
+    return s < length ? std::min(s + 5.0f, length) : distance;
 }
 
 bool AIRespawn::Fallen() const {
@@ -59,7 +76,7 @@ void AIRespawn::Respawn() {
     VehicleController* car = Driver->Car();
     engine::Rigidbody* body = car->RB();
     const uint32_t vehicles = 1u << static_cast<unsigned>(gameObject().layer());
-    float d = std::max(lastGood_ - BackOff, 0.0f);
+    float d = PastJumpAhead(std::max(lastGood_ - BackOff, 0.0f));
     RoutePoint p = Driver->AIPath->GetRoutePoint(d);
     // Clear of the others: step back while another vehicle's collider is near the spot.
     for (int tries = 0; tries < 10 && d > 0.0f; ++tries) {
@@ -101,6 +118,8 @@ SKY_COMPONENT(AIRespawn, engine::Component) {
     t.Field("NoProgressDistance", &AIRespawn::NoProgressDistance);
     t.Field("BackOff", &AIRespawn::BackOff);
     t.Field("ClearRadius", &AIRespawn::ClearRadius);
+    t.Field("JumpRunUp", &AIRespawn::JumpRunUp);
+    t.Field("DeckLayers", &AIRespawn::DeckLayers);
     t.Field("Driver", &AIRespawn::Driver);
     t.Op("Respawn", &AIRespawn::Respawn);
 }

@@ -10,9 +10,11 @@
 //   3. lost (less than NoProgressDistance of progress in NoProgressTime, on deck or not): put
 //      the rider back;
 //   4. putting back: BackOff behind the last good progress, on the route's line, heading along
-//      it, at rest; further back while another vehicle stands there; the driver's progress and
-//      back-up state start again from there.
+//      it, at rest; past the gap when a jump lies within JumpRunUp ahead (from rest a rider could
+//      not clear it, and would fall there again and again); further back while another vehicle
+//      stands there; the driver's progress and back-up state start again from there.
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "game/ai/RaceAIControl.h"
 
@@ -26,6 +28,8 @@ public:
     float NoProgressDistance = 8.0f;   // m
     float BackOff = 6.0f;              // m behind the last good progress where the rider comes back
     float ClearRadius = 2.0f;          // m around the spot that must be free of other vehicles
+    float JumpRunUp = 150.0f;          // m of route ahead that must hold no gap for a start from rest
+    engine::LayerMask DeckLayers;      // layers of the decks under the route ("Track" when empty)
 
     engine::Ref<RaceAIControl> Driver;  // the rider's driver (the racing driver on the same object when empty)
 
@@ -40,6 +44,9 @@ public:
 
 private:
     bool Fallen() const;
+    bool DeckUnder(float distance) const;
+    // `distance`, or the first deck past a gap that starts within JumpRunUp of it.
+    float PastJumpAhead(float distance) const;
 
     bool watching_ = false;
     int falls_ = 0;

@@ -43,6 +43,11 @@ float RaceAIControl::AheadSpeed(float targetSpeed, float otherSpeed, float dista
     return std::min(targetSpeed, m);
 }
 
+float RaceAIControl::BrakeShare(float velocityAngle, float releaseAngle) {
+    if (releaseAngle <= 0.0f) return 1.0f;
+    return std::clamp(2.0f - std::fabs(velocityAngle) / releaseAngle, 0.0f, 1.0f);
+}
+
 float RaceAIControl::ThrottleRatio(float wanted, float speed) {
     if (speed == 0.0f) return wanted > 0.0f ? 1.0f : 0.0f;
     return std::clamp(wanted / speed - 1.0f, -1.0f, 1.0f);
@@ -141,8 +146,11 @@ void RaceAIControl::ForwardMove() {
     }
 
     // Throttle.
-    const float wanted = std::min(SpeedLimit(), targetSpeed);
-    setVertical(ThrottleRatio(wanted, v));
+    float wanted = std::min(SpeedLimit(), targetSpeed);
+    if (RaceAIConfig.BrakeForLimitAhead) wanted = std::min(wanted, TurnPredictionPoint_.SpeedLimit);
+    float ratio = ThrottleRatio(wanted, v);
+    if (ratio < 0.0f) ratio *= BrakeShare(car.VelocityAngle(), RaceAIConfig.BrakeReleaseAngle);
+    setVertical(ratio);
 
     // Sideways offset.
     const float d = DesiredOffset(MainHits, AdditionalHits, TargetPoint_.OvertakeZoneLeft, TargetPoint_.OvertakeZoneRight,

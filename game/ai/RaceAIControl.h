@@ -88,6 +88,9 @@ public:
                             float obstacleHitDistance);
     // Throttle (+) or brake (-) for reaching `wanted` from `speed`, -1..1.
     static float ThrottleRatio(float wanted, float speed);
+    // The share of the brake kept while sliding at `velocityAngle` degrees: all of it up to
+    // `releaseAngle`, none from twice it (always all with a release angle of 0).
+    static float BrakeShare(float velocityAngle, float releaseAngle);
     // The sideways offset wanted (m, + right) from the latest ray results, the zone widths of the
     // steering target and the present offset; `bothSidesByDistance` picks the side away from the
     // nearer front-side hit when both hit, else a random side.

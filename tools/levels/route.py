@@ -23,8 +23,9 @@ OBSTACLE_MARGIN = 1.0   # m between an AI's swerve and an obstacle's reach
 STRAIGHT_STEP, TURN_STEP = 15.0, 4.0  # m between waypoints
 SEGMENT_RATIO = 2.5     # no route segment longer than this many times a neighbour
 PAST_FINISH = 180.0     # m of route beyond the finish line
-STOP_AFTER = 15.0       # m past the finish line where the route slows riders down to
-STOP_LIMIT = 6.0        # m/s, so they stop on the run-off, not at its end
+STOP_AFTER = 15.0       # m past the finish line where the route starts slowing riders down,
+STOP_DECEL = 3.0        # m/s^2 gently (a bike braking hard while still leaned spins),
+STOP_LIMIT = 6.0        # m/s to this at the route's end, so they stop on the run-off
 CLEAR_BEYOND = 3.0      # m past a gap's far edge a slow bike's wheels must come down (wheelbase 1.4)
 NEED_MARGIN = 1.25      # the route's speed at a lip over the least speed that clears the gap
 WHEEL_HEIGHT = 0.0      # flights are traced for the tyre's contact point
@@ -115,7 +116,8 @@ def local_limit(level, d, frame, piece):
         if g.d0 - 80 <= d <= g.d0:
             v = min(v, JUMP_LIMIT)
     if d > level.finish + STOP_AFTER:
-        v = min(v, STOP_LIMIT)
+        left = level.finish + PAST_FINISH - d
+        v = min(v, max(STOP_LIMIT, math.sqrt(2 * STOP_DECEL * max(left, 0.0))))
     return v
 
 

@@ -292,35 +292,50 @@ TEST_F(RacingTest, RidingThroughABoostZoneBoostsUntilItLeaves) {
 
 using RespawnTest = AIFloorTest;
 
-TEST_F(RespawnTest, ARiderThatDropsOffTheDeckComesBackOnTheRouteBehindWhereItFell) {
-    // A 60 m deck standing 20 m high; the route runs on into the void.
-    engine::GameObject* deck = engine::GameObject::Create("Deck");
-    deck->transform().setPosition(Vector3(0, 19.5f, 30));
-    deck->AddComponent<engine::BoxCollider>()->setSize(Vector3(12, 1, 60));
-    Floor();
-    game::AIPath* path = Straight(0, 200);
-    for (game::WaypointData& w : path->Waypoints) w.Point->setPosition(w.Point->position() + Vector3(0, 20, 0));
-    path->CachePositionsAndDistances();
-    RaceAIControl* ai = Rider<RaceAIControl>(Vector3(0, 20.02f, 5), path);
-    auto* respawn = ai->gameObject().AddComponent<game::AIRespawn>();
-    game::BikeController* bike = BikeOf(ai);
-    while (respawn->Falls() == 0 && engine::Time::time() < 30) Frames(1);
-    ASSERT_EQ(respawn->Falls(), 1) << "never fell";
-    EXPECT_EQ(respawn->Respawns(), 0);
-    const float fellAt = engine::Time::time();
-    while (respawn->Respawns() == 0 && engine::Time::time() < fellAt + 3) Frames(1);
-    ASSERT_EQ(respawn->Respawns(), 1);
-    EXPECT_NEAR(engine::Time::time() - fellAt, respawn->RespawnDelay, 0.05f);
-    // Back on the deck, on the line, heading along it, at rest, short of the edge.
-    Frames(1);
-    const Vector3 at = bike->transform().position();
-    EXPECT_NEAR(at.x, 0.0f, 0.1f);
-    EXPECT_NEAR(at.y, 20.0f, 0.2f);
-    EXPECT_GT(at.z, 45.0f);
-    EXPECT_LT(at.z, 60.0f);
-    EXPECT_GT(bike->transform().forward().z, 0.99f);
-    EXPECT_LT(bike->CurrentSpeed(), 1.0f);
-    EXPECT_NEAR(ai->ProgressDistance(), at.z, 1.0f);
+TEST_F(RespawnTest, ARiderThatDropsOffTheDeckComesBackOnTheRouteBehindWhereItFellOrPastTheGap) {
+    // A 60 m deck standing 20 m high, the route running on beyond its end: into the void, or
+    // over a 15 m gap (no ramp: the rider cannot clear it) onto a second deck.
+    struct Case {
+        bool landing;
+        float zMin, zMax;
+    } cases[] = {{false, 45.0f, 60.0f}, {true, 75.0f, 90.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.landing ? "gap and landing" : "void");
+        TearDown();
+        SetUp();
+        auto deck = [](float z0, float z1) {
+            engine::GameObject* d = engine::GameObject::Create("Deck");
+            d->setLayer(engine::LayerMask::NameToLayer("Track"));
+            d->transform().setPosition(Vector3(0, 19.5f, (z0 + z1) / 2));
+            d->AddComponent<engine::BoxCollider>()->setSize(Vector3(12, 1, z1 - z0));
+        };
+        deck(0, 60);
+        if (c.landing) deck(75, 250);
+        Floor();
+        game::AIPath* path = Straight(0, 240);
+        for (game::WaypointData& w : path->Waypoints) w.Point->setPosition(w.Point->position() + Vector3(0, 20, 0));
+        path->CachePositionsAndDistances();
+        RaceAIControl* ai = Rider<RaceAIControl>(Vector3(0, 20.02f, 5), path);
+        auto* respawn = ai->gameObject().AddComponent<game::AIRespawn>();
+        game::BikeController* bike = BikeOf(ai);
+        while (respawn->Falls() == 0 && engine::Time::time() < 30) Frames(1);
+        ASSERT_EQ(respawn->Falls(), 1) << "never fell";
+        EXPECT_EQ(respawn->Respawns(), 0);
+        const float fellAt = engine::Time::time();
+        while (respawn->Respawns() == 0 && engine::Time::time() < fellAt + 3) Frames(1);
+        ASSERT_EQ(respawn->Respawns(), 1);
+        EXPECT_NEAR(engine::Time::time() - fellAt, respawn->RespawnDelay, 0.05f);
+        // Back on a deck, on the line, heading along it, at rest.
+        Frames(1);
+        const Vector3 at = bike->transform().position();
+        EXPECT_NEAR(at.x, 0.0f, 0.1f);
+        EXPECT_NEAR(at.y, 20.0f, 0.2f);
+        EXPECT_GT(at.z, c.zMin);
+        EXPECT_LT(at.z, c.zMax);
+        EXPECT_GT(bike->transform().forward().z, 0.99f);
+        EXPECT_LT(bike->CurrentSpeed(), 1.0f);
+        EXPECT_NEAR(ai->ProgressDistance(), at.z, 1.0f);
+    }
 }
 
 TEST_F(RespawnTest, ARiderThatMakesNoProgressIsPutBack) {

@@ -49,6 +49,13 @@ TEST(RaceAIRules, ThrottleIsTheRelativeSpeedGapClampedAndStandingStillMeansFullT
     for (const Case& c : cases) EXPECT_NEAR(RaceAIControl::ThrottleRatio(c.wanted, c.speed), c.ratio, 1e-5f) << c.speed;
 }
 
+TEST(RaceAIRules, TheBrakeEasesOffAsTheBikeSlides) {
+    struct Case {
+        float angle, release, share;
+    } cases[] = {{0, 2, 1}, {2, 2, 1}, {-3, 2, 0.5f}, {4, 2, 0}, {30, 2, 0}, {30, 0, 1}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(RaceAIControl::BrakeShare(c.angle, c.release), c.share) << c.angle;
+}
+
 class OffsetRules : public testing_support::EngineTest {
 protected:
     // A collider to stand for what a ray hit.
