@@ -1,14 +1,17 @@
 #include "app/App.h"
 
+#include <SDL_hints.h>
+
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/DriveRun.h"
 #include "app/Window.h"
 #include "engine/core/Core.h"
+#include "engine/core/StopSignals.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsAutosave.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/packages/ads/AdsSimulator.h"
@@ -20,9 +23,6 @@
 namespace app {
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 // Resolves --scene to a build index; -1 (with a message) if it names no scene of the build.
 int SceneIndex(const std::string& scene) {
@@ -63,12 +63,16 @@ int Run(const CliOptions& options) {
         eo.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // SIGINT, SIGTERM and SIGHUP end every kind of run after its frame, with the settings saved;
+    // SDL must not turn them into a quit event of its own.
+    engine::StopSignals::Install();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultPath());
     int code = 0;
     {
         engine::Engine engine(eo);
+        // What a frame changed in the stored settings is on disk when the frame ends.
+        engine.AddModule(std::make_unique<engine::PrefsAutosave>());
         // Input first: its BeginFrame drains SDL's event queue for everyone else.
         engine::InputSystem::Options io;
         io.devices = !options.headless;  // game controllers and sensors only with a window
@@ -133,7 +137,7 @@ int Run(const CliOptions& options) {
             const int shotFrame = options.screenshot.empty() ? -1 : ScreenshotFrame(options, dt, true);
             int frames = 0;
             double seconds = 0.0;
-            while (!g_stop && !engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
+            while (!engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
                    (options.seconds < 0 || seconds + 1e-9 < options.seconds)) {
                 if (frames == shotFrame) engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
                 engine.Frame(dt);
@@ -146,12 +150,16 @@ int Run(const CliOptions& options) {
                 code = 1;
             }
         } else {
-            code = RunWindow(engine, *display, options, g_stop);
+            code = RunWindow(engine, *display, options);
         }
         display.reset();
     }
     // Orderly exit: the stored settings reach the disk.
     engine::PlayerPrefs::Close();
+    if (const int signal = engine::StopSignals::Received()) {
+        std::fprintf(stderr, "skyramp: stopped by %s\n", engine::StopSignals::Name(signal));
+        if (code == 0) code = 128 + signal;
+    }
     return code;
 }
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Core.h"
+#include "engine/core/StopSignals.h"
+#include "engine/data/JsonSource.h"
+#include "engine/data/TextFile.h"
 #include "engine/render/RenderSystem.h"
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/GameController.h"
@@ -53,15 +55,20 @@ bool ReadBool(const json& step, const char* key, bool& out, std::string& why) {
 }  // namespace
 
 bool ParseDriveScript(const std::string& text, const std::string& name, DriveScript& out, std::string& error) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return Fail(error, name, std::string("not valid JSON (") + e.what() + ")");
+    engine::JsonSource source;
+    std::string parseError;
+    if (!source.Parse(text, name, parseError)) {
+        // "name:line:col: problem" -> "name: not valid JSON (line:col: problem)"
+        const std::string at =
+            parseError.rfind(name + ":", 0) == 0 ? parseError.substr(name.size() + 1) : parseError;
+        return Fail(error, name, "not valid JSON (" + at + ")");
     }
+    const json& root = source.root();
     if (!root.is_object()) return Fail(error, name, "expected an object with \"steps\"");
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "steps" && it.key() != "end") return Fail(error, name, "unknown key \"" + it.key() + "\"");
+        if (it.key() != "steps" && it.key() != "end") {
+            return Fail(error, name, "unknown key \"" + engine::Excerpt(it.key()) + "\"");
+        }
     }
     if (!root.contains("steps") || !root["steps"].is_array() || root["steps"].empty()) {
         return Fail(error, name, "\"steps\" must be a non-empty list of steps");
@@ -75,13 +82,13 @@ bool ParseDriveScript(const std::string& text, const std::string& name, DriveScr
         for (auto it = s.begin(); it != s.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) return Fail(error, name, where + ": unknown key \"" + it.key() + "\"");
+            if (!ok) return Fail(error, name, where + ": unknown key \"" + engine::Excerpt(it.key()) + "\"");
         }
         if (!s.contains("t")) return Fail(error, name, where + " has no time \"t\"");
         DriveStep step;
         std::string why;
         float cruise = -1.0f;
-        if (!ReadNumber(s, "t", 0.0f, 1e6f, step.t, why) || !ReadNumber(s, "throttle", 0.0f, 1.0f, step.throttle, why) ||
+        if (!ReadNumber(s, "t", 0.0f, kMaxDriveSeconds, step.t, why) || !ReadNumber(s, "throttle", 0.0f, 1.0f, step.throttle, why) ||
             !ReadNumber(s, "brake", 0.0f, 1.0f, step.brake, why) || !ReadNumber(s, "steer", -1.0f, 1.0f, step.steer, why) ||
             !ReadNumber(s, "pitch", -1.0f, 1.0f, step.pitch, why) || !ReadBool(s, "boost", step.boost, why) ||
             !ReadBool(s, "handbrake", step.handbrake, why) || !ReadNumber(s, "cruise_kmh", 0.0f, 500.0f, cruise, why)) {
@@ -96,28 +103,42 @@ bool ParseDriveScript(const std::string& text, const std::string& name, DriveScr
     out.end = out.steps.back().t;
     if (root.contains("end")) {
         std::string why;
-        if (!ReadNumber(root, "end", 0.0f, 1e6f, out.end, why)) return Fail(error, name, why);
+        if (!ReadNumber(root, "end", 0.0f, kMaxDriveSeconds, out.end, why)) {
+            return Fail(error, name, why + " (a ride lasts at most " + engine::Format("{0}", kMaxDriveSeconds) + " s)");
+        }
         if (out.end < out.steps.back().t) return Fail(error, name, "\"end\" is before the last step");
     }
     return true;
 }
 
 bool LoadDriveScript(const std::string& path, DriveScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, path, "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseDriveScript(text.str(), path, out, error);
+    std::string text, why;
+    if (engine::ReadTextFile(path, engine::kMaxContentFileBytes, text, why) != engine::TextFileStatus::Ok) {
+        return Fail(error, path, why.empty() ? "cannot be read" : "cannot be read: " + why);
+    }
+    return ParseDriveScript(text, path, out, error);
 }
 
 namespace {
 
-game::ScriptedCarControl::Controls ControlsAt(const DriveScript& script, float t, float speedKmh) {
-    game::ScriptedCarControl::Controls c;
-    const DriveStep* active = nullptr;
-    for (const DriveStep& s : script.steps) {
-        if (s.t <= t + 1e-6f) active = &s;
+// The step in force at `t`: the last one whose time has come. Times only grow, so the cursor only
+// moves forward and each frame looks at no more steps than have started since the last.
+class StepCursor {
+public:
+    explicit StepCursor(const DriveScript& script) : steps_(script.steps) {}
+    const DriveStep* At(float t) {
+        while (next_ < steps_.size() && steps_[next_].t <= t + 1e-6f) active_ = &steps_[next_++];
+        return active_;
     }
+
+private:
+    const std::vector<DriveStep>& steps_;
+    size_t next_ = 0;
+    const DriveStep* active_ = nullptr;
+};
+
+game::ScriptedCarControl::Controls ControlsAt(const DriveStep* active, float speedKmh) {
+    game::ScriptedCarControl::Controls c;
     if (!active) return c;
     c.throttle = active->throttle;
     c.brake = active->brake;
@@ -176,9 +197,16 @@ bool DriveOnScene(engine::Engine& engine, const std::string& spawn, const DriveS
     bool fallen = false;
     engine::Vector3 last = car->transform().position();
     const int steps = static_cast<int>(std::ceil(script.end / dt - 1e-4f));
+    StepCursor cursor(script);
     for (int i = 0; i < steps; ++i) {
+        if (engine.quitRequested()) {
+            car->AfterResetVehicleAction.Remove(resetToken);
+            error = engine::Format("the ride was stopped after {0} s of {1}", static_cast<float>(i) * dt, script.end);
+            report.interrupted = true;
+            return false;
+        }
         const float t = static_cast<float>(i) * dt;
-        driver->controls = ControlsAt(script, t, car->CurrentSpeed() * 3.6f);
+        driver->controls = ControlsAt(cursor.At(t), car->CurrentSpeed() * 3.6f);
         if (beforeStep) beforeStep(i, steps);
         engine.Frame(dt);
 
@@ -261,7 +289,9 @@ int RunDrive(engine::Engine& engine, const CliOptions& options) {
         if (!options.screenshot.empty() && step == steps - 1) engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
     };
     if (!DriveOnScene(engine, options.spawn.empty() ? "Straight" : options.spawn, script, report, error, shoot)) {
-        std::fprintf(stderr, "skyramp: %s\n", error.c_str());
+        std::fprintf(stderr, "skyramp: %s%s\n", error.c_str(), report.interrupted ? "; no report is written" : "");
+        // A ride a stop signal ended takes the run's exit code (128 + the signal).
+        if (report.interrupted) return engine::StopSignals::Received() ? 0 : 1;
         return error.rfind("--spawn", 0) == 0 ? 2 : 1;
     }
     const std::string text = ReportJson(report);

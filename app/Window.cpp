@@ -52,8 +52,7 @@ private:
 
 }  // namespace
 
-int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions& options,
-              volatile std::sig_atomic_t& stop) {
+int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions& options) {
     const int quitToken = engine::SystemEvents::Subscribe([&engine](const SDL_Event& e) {
         if (e.type == SDL_QUIT) engine.RequestQuit();
     });
@@ -62,7 +61,7 @@ int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     double seconds = 0.0;
-    while (!stop && !engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
+    while (!engine.quitRequested() && (options.frames < 0 || frames < options.frames) &&
            (options.seconds < 0 || seconds < options.seconds)) {
         display.ApplyRequests();
         const Uint64 now = SDL_GetPerformanceCounter();

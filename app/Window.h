@@ -1,7 +1,5 @@
 #pragma once
 // The windowed frame loop: real frame times, vsync and the frame-rate cap, window events.
-#include <csignal>
-
 #include "app/Cli.h"
 
 namespace engine {
@@ -15,7 +13,7 @@ namespace app {
 // --seconds when frame times are fixed (headless), else the first.
 int ScreenshotFrame(const CliOptions& options, float fixedDeltaTime, bool fixedFrames);
 
-int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions& options,
-              volatile std::sig_atomic_t& stop);
+// Runs until the game or a stop signal asks to quit, or --frames / --seconds are done.
+int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions& options);
 
 }  // namespace app

@@ -1,9 +1,10 @@
 # Shared build settings for every Skyramp target.
 add_library(skyramp_warnings INTERFACE)
 target_compile_options(skyramp_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   # GCC 12 reports std::string concatenation inside libstdc++ as overlapping (a known false positive).
-  -Wno-restrict)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 # Each module is a static library named sky_<module>, built from every .cpp in its folder.
 # Modules register their types at static-init time, so they are linked whole (WHOLE_ARCHIVE):

@@ -102,7 +102,7 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
     bool IsInTransition(int layer = 0) const { return (void)layer, next_.state >= 0; }
-    // The current state's name (empty before the first frame); not in Unity, handy in logs.
+    // The current state's name (empty before the first frame), handy in logs.
     std::string_view currentStateName() const;
 
     // Humanoid bones, through the avatar (null when unmapped or not human).

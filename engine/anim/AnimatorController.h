@@ -24,7 +24,7 @@
 
 namespace engine {
 
-// Unity's numbering.
+// The numbers are fixed: code and content may store them.
 enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 SKY_ENUM(AnimatorControllerParameterType, {"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9})
 
@@ -124,7 +124,7 @@ private:
     std::unordered_map<int, int> parameterByHash_;
 };
 
-// Unity's string hash (CRC-32), for state and parameter ids.
+// The CRC-32 of a name, the id of a state or parameter.
 int AnimatorStringToHash(std::string_view name);
 
 // The humanoid layer's name, as in full-path state hashes.

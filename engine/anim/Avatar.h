@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// Unity's numbering, so game code reads the same.
+// Fixed numbers, so game code and content can index bones by them.
 enum class HumanBodyBones {
     None = -1,
     Hips = 0,

@@ -9,6 +9,7 @@
 
 #include "engine/audio/SoundPreset.h"
 #include "engine/data/JsonSource.h"
+#include "engine/data/TextFile.h"
 
 namespace engine::synth {
 
@@ -45,7 +46,7 @@ public:
             if (!known) {
                 std::string names;
                 for (const char* k : allowed) names += (names.empty() ? "" : ", ") + std::string(k);
-                Fail(it.value(), "unknown key '" + it.key() + "' (known: " + names + ")");
+                Fail(it.value(), "unknown key '" + Excerpt(it.key()) + "' (known: " + names + ")");
             }
         }
     }
@@ -107,7 +108,7 @@ public:
         if (type == "lowpass") f.type = FilterType::Lowpass;
         else if (type == "highpass") f.type = FilterType::Highpass;
         else if (type == "bandpass") f.type = FilterType::Bandpass;
-        else Fail(v["type"], "unknown filter type '" + type + "' (lowpass, highpass or bandpass)");
+        else Fail(v["type"], "unknown filter type '" + Excerpt(type) + "' (lowpass, highpass or bandpass)");
         if (!v.contains("cutoff")) Fail(v, "a filter needs a cutoff in Hz");
         f.cutoff = ReadCurve(v["cutoff"], true, 10.0f, 24000.0f);
         if (v.contains("q")) f.q = Number(v["q"], 0.1f, 40.0f);
@@ -145,7 +146,7 @@ public:
         for (const auto& [name, w] : kWaves) {
             if (wave == name) l.wave = w, found = true;
         }
-        if (!found) Fail(v["wave"], "unknown wave '" + wave + "' (sine, square, saw, triangle, harmonics, noise, partials)");
+        if (!found) Fail(v["wave"], "unknown wave '" + Excerpt(wave) + "' (sine, square, saw, triangle, harmonics, noise, partials)");
         const bool tonal = l.wave != Wave::Noise && l.wave != Wave::Partials;
         if (v.contains("frequency")) l.frequency = ReadCurve(v["frequency"], true, 0.1f, 22000.0f);
         if (v.contains("ratio")) l.ratio = Number(v["ratio"], 0.01f, 64.0f);
@@ -165,7 +166,7 @@ public:
             if (n == "white") l.noise = NoiseColor::White;
             else if (n == "pink") l.noise = NoiseColor::Pink;
             else if (n == "brown") l.noise = NoiseColor::Brown;
-            else Fail(v["noise"], "unknown noise '" + n + "' (white, pink or brown)");
+            else Fail(v["noise"], "unknown noise '" + Excerpt(n) + "' (white, pink or brown)");
         }
         if (v.contains("partials")) l.partials = ReadPartials(v["partials"]);
         if (v.contains("gain")) l.gain = Number(v["gain"], 0.0f, 16.0f);
@@ -247,7 +248,7 @@ public:
                         std::istringstream chord(t);
                         for (std::string n; std::getline(chord, n, '+');) {
                             float hz = 0;
-                            if (!NoteFrequency(n, hz)) Fail(v, "'" + n + "' is not a note (like C4, F#3, Bb2), x, ., - or |");
+                            if (!NoteFrequency(n, hz)) Fail(v, "'" + Excerpt(n) + "' is not a note (like C4, F#3, Bb2), x, ., - or |");
                             e.frequencies.push_back(hz);
                         }
                     }
@@ -269,7 +270,7 @@ public:
             const Json& ins = v["instruments"];
             if (!ins.is_object()) Fail(ins, "expected an object of instruments by name");
             for (auto it = ins.begin(); it != ins.end(); ++it) {
-                where = outer + ": instrument '" + it.key() + "'";
+                where = outer + ": instrument '" + Excerpt(it.key()) + "'";
                 s.instruments[it.key()] = ReadInstrument(it.value());
             }
             where = outer;
@@ -283,7 +284,7 @@ public:
             Track track;
             if (!t.contains("instrument")) Fail(t, "a track needs an instrument");
             track.instrument = String(t["instrument"]);
-            if (!s.instruments.count(track.instrument)) Fail(t["instrument"], "no instrument named '" + track.instrument + "'");
+            if (!s.instruments.count(track.instrument)) Fail(t["instrument"], "no instrument named '" + Excerpt(track.instrument) + "'");
             if (t.contains("gain")) track.gain = Number(t["gain"], 0.0f, 16.0f);
             const float step = t.contains("step") ? Number(t["step"], 0.0625f, 64.0f) : 0.25f;
             const int repeat = t.contains("repeat") ? static_cast<int>(Number(t["repeat"], 1, 256)) : 1;
@@ -298,7 +299,7 @@ public:
 
     Preset ReadPreset(const std::string& name, const Json& v,
                       const std::map<std::string, Instrument, std::less<>>& shared) {
-        where = "clip '" + name + "'";
+        where = "clip '" + Excerpt(name) + "'";
         Keys(v, {"length", "loop", "loopFade", "level", "seed", "layers", "sequence"});
         Preset p;
         p.name = name;
@@ -336,7 +337,7 @@ public:
             const Json& ins = root["instruments"];
             if (!ins.is_object()) Fail(ins, "expected an object of instruments by name");
             for (auto it = ins.begin(); it != ins.end(); ++it) {
-                where = "instrument '" + it.key() + "'";
+                where = "instrument '" + Excerpt(it.key()) + "'";
                 shared[it.key()] = ReadInstrument(it.value());
             }
             where.clear();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SchedulerState.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -105,8 +106,10 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
+bool Engine::quitRequested() const { return quitRequested_ || StopSignals::Received() != 0; }
+
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !quitRequested_; ++i) Frame(detail::Clock().fixedDeltaTime);
+    for (int i = 0; i < count && !quitRequested(); ++i) Frame(detail::Clock().fixedDeltaTime);
 }
 
 void Engine::Frame(float rawDeltaTime) {

@@ -87,7 +87,8 @@ public:
     bool LoadSceneFile(const std::string& relativePath, std::string name);
 
     void RequestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
+    // Asked for by the game, or by a stop signal (StopSignals) once its handlers are installed.
+    bool quitRequested() const;
 
     Scene& activeScene() { return *active_; }
     Scene& dontDestroyOnLoadScene() { return *persistent_; }
@@ -202,7 +203,7 @@ private:
     bool shuttingDown_ = false;
 };
 
-// --- Unity-style free functions --------------------------------------------------------------
+// --- Free functions for game code ------------------------------------------------------------------
 
 GameObject* Instantiate(const GameObject* original);
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace = false);

@@ -27,7 +27,7 @@ public:
     static constexpr int LayerCount = 32;
     static TagsAndLayers& Get();
 
-    // Back to Unity's built-in tags and layers, everything colliding with everything.
+    // Back to the built-in tags and layers, everything colliding with everything.
     void ResetToDefaults();
 
     bool IsTagDefined(std::string_view tag) const;

@@ -8,7 +8,7 @@ namespace {
 struct XorShift128 {
     uint32_t x = 0, y = 0, z = 0, w = 0;
     void Seed(uint32_t seed) {
-        // Spread the seed the way Unity does (a linear congruential fill of the four words).
+        // Spread the seed over the four words with a linear congruential fill.
         x = seed;
         y = x * 1812433253u + 1u;
         z = y * 1812433253u + 1u;

@@ -76,7 +76,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
-    bool IsChildOf(const Transform& ancestor) const;  // true for itself too, as in Unity
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     void DetachChildren();
 
     // Set whenever this transform or an ancestor changes; whoever reads it clears it.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/data/SceneBuilder.h"
+#include "engine/data/TextFile.h"
 
 namespace engine {
 
@@ -14,6 +15,12 @@ std::unique_ptr<ContentLoader> MakeFileLoader(const std::filesystem::path& root)
     return std::make_unique<FileContentLoader>(root);
 }
 [[maybe_unused]] const bool g_installed = (SetContentLoaderFactory(&MakeFileLoader), true);
+
+// A name from content may make a path the system refuses (too long, say): that is "no such file".
+bool FileExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
 
 void DiscardAll(const std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) Engine::Get().DiscardInert(*r);
@@ -57,7 +64,7 @@ bool FileContentLoader::LoadBuild() {
 bool FileContentLoader::LoadTags() {
     TagsAndLayers& tl = TagsAndLayers::Get();
     tl.ResetToDefaults();
-    if (!std::filesystem::exists(root_ / "tags.json")) return true;
+    if (!FileExists(root_ / "tags.json")) return true;
     JsonSource src;
     std::string error;
     if (!src.Load(root_ / "tags.json", Display("tags.json"), error)) {
@@ -72,7 +79,7 @@ bool FileContentLoader::LoadTags() {
     if (!root.is_object()) return fail(root, "expected {\"tags\": [...], \"layers\": {...}, \"ignoreCollisions\": [...]}");
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "tags" && it.key() != "layers" && it.key() != "ignoreCollisions") {
-            return fail(it.value(), "unknown key '" + it.key() + "'");
+            return fail(it.value(), "unknown key '" + Excerpt(it.key()) + "'");
         }
     }
     // Layers before the pairs that name them.
@@ -94,7 +101,7 @@ bool FileContentLoader::LoadTags() {
             } catch (...) {
                 n = -1;
             }
-            if (n < 0 || n > 31) return fail(l.value(), "layer numbers run from 0 to 31, not '" + l.key() + "'");
+            if (n < 0 || n > 31) return fail(l.value(), "layer numbers run from 0 to 31, not '" + Excerpt(l.key()) + "'");
             if (!l.value().is_string()) return fail(l.value(), "a layer name is a string");
             tl.SetLayerName(n, l.value().get<std::string>());
         }
@@ -107,8 +114,8 @@ bool FileContentLoader::LoadTags() {
             }
             const int a = tl.NameToLayer(pair[0].get<std::string>());
             const int b = tl.NameToLayer(pair[1].get<std::string>());
-            if (a < 0) return fail(pair, "unknown layer '" + pair[0].get<std::string>() + "'");
-            if (b < 0) return fail(pair, "unknown layer '" + pair[1].get<std::string>() + "'");
+            if (a < 0) return fail(pair, "unknown layer '" + Excerpt(pair[0].get<std::string>()) + "'");
+            if (b < 0) return fail(pair, "unknown layer '" + Excerpt(pair[1].get<std::string>()) + "'");
             tl.SetLayersCollide(a, b, false);
         }
     }
@@ -129,9 +136,9 @@ bool FileContentLoader::LoadScene(const std::string& relativePath, Scene& scene)
         const Json& root = src.root();
         if (!root.is_object()) ctx.Fail(root, "a scene file is {\"objects\": [...]}");
         for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "objects") ctx.Fail(it.value(), "unknown scene key '" + it.key() + "'");
+            if (it.key() != "objects") ctx.Fail(it.value(), "unknown scene key '" + Excerpt(it.key()) + "'");
             if (!it.value().is_array()) ctx.Fail(it.value(), "\"objects\" is a list of objects");
-            for (const Json& spec : it.value()) builder.BuildObject(spec, nullptr);
+            for (const Json& desc : it.value()) builder.BuildObject(desc, nullptr);
         }
         ctx.RunDeferred();
     } catch (const ContentError& e) {
@@ -145,8 +152,8 @@ bool FileContentLoader::LoadScene(const std::string& relativePath, Scene& scene)
 GameObject* FileContentLoader::LoadTemplateFile(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     const std::string rel = "templates/" + name + ".json";
-    if (!std::filesystem::exists(root_ / rel)) throw ContentError(Format("no template named '{0}' ({1} does not exist)", name, Display(rel)));
-    if (loading_.count(name)) throw ContentError(Format("template '{0}' refers to itself through other templates", name));
+    if (!FileExists(root_ / rel)) throw ContentError(Format("no template named '{0}' ({1} does not exist)", Excerpt(name), Excerpt(Display(rel), 200)));
+    if (loading_.count(name)) throw ContentError(Format("template '{0}' refers to itself through other templates", Excerpt(name)));
     JsonSource src;
     std::string error;
     if (!src.Load(root_ / rel, Display(rel), error)) throw ContentError(error);
@@ -176,8 +183,8 @@ GameObject* FileContentLoader::LoadTemplateFile(const std::string& name) {
 Object* FileContentLoader::LoadAssetFile(const std::string& name) {
     if (auto it = assets_.find(name); it != assets_.end()) return it->second.get();
     const std::string rel = "assets/" + name + ".json";
-    if (!std::filesystem::exists(root_ / rel)) throw ContentError(Format("no asset named '{0}' ({1} does not exist)", name, Display(rel)));
-    if (loading_.count("asset:" + name)) throw ContentError(Format("asset '{0}' refers to itself through other assets", name));
+    if (!FileExists(root_ / rel)) throw ContentError(Format("no asset named '{0}' ({1} does not exist)", Excerpt(name), Excerpt(Display(rel), 200)));
+    if (loading_.count("asset:" + name)) throw ContentError(Format("asset '{0}' refers to itself through other assets", Excerpt(name)));
     JsonSource src;
     std::string error;
     if (!src.Load(root_ / rel, Display(rel), error)) throw ContentError(error);
@@ -189,7 +196,7 @@ Object* FileContentLoader::LoadAssetFile(const std::string& name) {
     }
     const TypeInfo* type = TypeRegistry::Get().Find(root["type"].get<std::string>());
     if (!type || type->kind != TypeKind::Asset || !type->createAsset) {
-        ctx.Fail(root["type"], "unknown asset type '" + root["type"].get<std::string>() + "'");
+        ctx.Fail(root["type"], "unknown asset type '" + Excerpt(root["type"].get<std::string>()) + "'");
     }
     loading_.insert("asset:" + name);
     std::unique_ptr<Object> asset = type->createAsset();
@@ -211,7 +218,7 @@ Object* FileContentLoader::LoadAssetFile(const std::string& name) {
             }
             if (!field) {
                 ctx.field.clear();
-                ctx.Fail(it.value(), "unknown field '" + it.key() + "' of " + type->name);
+                ctx.Fail(it.value(), "unknown field '" + Excerpt(it.key()) + "' of " + type->name);
             }
             field->load(owner->fromObject(asset.get()), it.value(), ctx);
         }
@@ -245,11 +252,11 @@ Object* FileContentLoader::Asset(std::string_view name) {
 }
 
 bool FileContentLoader::HasTemplate(std::string_view name) const {
-    return templates_.count(name) || std::filesystem::exists(root_ / ("templates/" + std::string(name) + ".json"));
+    return templates_.count(name) || FileExists(root_ / ("templates/" + std::string(name) + ".json"));
 }
 
 bool FileContentLoader::HasAsset(std::string_view name) const {
-    return assets_.count(name) || std::filesystem::exists(root_ / ("assets/" + std::string(name) + ".json"));
+    return assets_.count(name) || FileExists(root_ / ("assets/" + std::string(name) + ".json"));
 }
 
 GameObject* FileContentLoader::TemplateFor(const std::string& name, const LoadContext& from, const Json& at) {

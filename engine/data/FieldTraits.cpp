@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "engine/core/Format.h"
+#include "engine/data/TextFile.h"
 
 namespace engine::fields {
 
 float Number(const Json& v, LoadContext& ctx) {
     if (!v.is_number()) ctx.Fail(v, "expected a number");
-    return v.get<float>();
+    // A number past the float range would come out infinite; no tuning value is that large (the
+    // largest float written out, 3.4028235e+38, still rounds to itself).
+    const float f = static_cast<float>(v.get<double>());
+    if (std::isinf(f)) ctx.Fail(v, "number out of range");
+    return f;
 }
 
 int Integer(const Json& v, LoadContext& ctx) {
@@ -40,7 +45,7 @@ void Numbers(const Json& v, LoadContext& ctx, float* out, int count, const char*
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& key = it.key();
             const char* p = key.size() == 1 ? std::strchr(names, key[0]) : nullptr;
-            if (!p || p - names >= count) ctx.Fail(it.value(), "unknown component '" + key + "'");
+            if (!p || p - names >= count) ctx.Fail(it.value(), "unknown component '" + Excerpt(key) + "'");
             out[p - names] = Number(it.value(), ctx);
         }
         return;
@@ -51,7 +56,7 @@ void Numbers(const Json& v, LoadContext& ctx, float* out, int count, const char*
 int LayerNumber(const Json& v, LoadContext& ctx) {
     if (v.is_string()) {
         const int layer = TagsAndLayers::Get().NameToLayer(v.get<std::string>());
-        if (layer < 0) ctx.Fail(v, "unknown layer '" + v.get<std::string>() + "'");
+        if (layer < 0) ctx.Fail(v, "unknown layer '" + Excerpt(v.get<std::string>()) + "'");
         return layer;
     }
     const int layer = Integer(v, ctx);
@@ -68,7 +73,7 @@ void LoadCurve(AnimationCurve& curve, const Json& v, LoadContext& ctx) {
         if (k == v.end()) ctx.Fail(v, "a curve needs \"keys\"");
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (it.key() == "keys") continue;
-            if (it.key() != "mode") ctx.Fail(it.value(), "unknown curve key '" + it.key() + "'");
+            if (it.key() != "mode") ctx.Fail(it.value(), "unknown curve key '" + Excerpt(it.key()) + "'");
             const std::string mode = it.value().is_string() ? it.value().get<std::string>() : "";
             if (mode != "smooth" && mode != "linear") ctx.Fail(it.value(), "curve mode is \"smooth\" or \"linear\"");
             linear = mode == "linear";
@@ -144,7 +149,7 @@ OpArg ArgFromJson(const Json& a, const OpInfo& op, LoadContext& ctx) {
             if (a.is_null()) return static_cast<Object*>(nullptr);
             if (!a.is_string()) ctx.Fail(a, "operation " + op.name + " takes a path to an object");
             GameObject* go = ctx.ResolvePath(a.get<std::string>(), ctx.self);
-            if (!go) ctx.Fail(a, "no object at path '" + a.get<std::string>() + "'");
+            if (!go) ctx.Fail(a, "no object at path '" + Excerpt(a.get<std::string>()) + "'");
             if (op.acceptsObject && op.acceptsObject(go)) return static_cast<Object*>(go);
             if (op.acceptsObject && op.acceptsObject(&go->transform())) return static_cast<Object*>(&go->transform());
             for (const auto& c : go->components()) {
@@ -168,7 +173,7 @@ void LoadPersistentCalls(EventBase& event, const Json& v, LoadContext& ctx, OpAr
         if (!call.is_object()) ctx.Fail(call, "a call is {\"target\": path, \"op\": name, \"arg\": value}");
         for (auto it = call.begin(); it != call.end(); ++it) {
             const std::string& k = it.key();
-            if (k != "target" && k != "op" && k != "arg" && k != "component") ctx.Fail(it.value(), "unknown call key '" + k + "'");
+            if (k != "target" && k != "op" && k != "arg" && k != "component") ctx.Fail(it.value(), "unknown call key '" + Excerpt(k) + "'");
         }
         if (!call.contains("target") || !call["target"].is_string()) ctx.Fail(call, "a call needs a \"target\" path");
         if (!call.contains("op") || !call["op"].is_string()) ctx.Fail(call, "a call needs an \"op\" name");
@@ -177,7 +182,7 @@ void LoadPersistentCalls(EventBase& event, const Json& v, LoadContext& ctx, OpAr
             const std::string path = call["target"].get<std::string>();
             const std::string opName = call["op"].get<std::string>();
             GameObject* go = c.ResolvePath(path, c.self);
-            if (!go) c.Fail(call["target"], "no object at path '" + path + "'");
+            if (!go) c.Fail(call["target"], "no object at path '" + Excerpt(path) + "'");
             Object* target = nullptr;
             const OpInfo* op = nullptr;
             if (auto comp = call.find("component"); comp != call.end()) {
@@ -201,7 +206,7 @@ void LoadPersistentCalls(EventBase& event, const Json& v, LoadContext& ctx, OpAr
                     if (ct && (op = ct->FindOp(opName))) target = go->components()[k].get();
                 }
             }
-            if (!op) c.Fail(call["op"], "'" + go->name() + "' has no operation '" + opName + "'");
+            if (!op) c.Fail(call["op"], "'" + go->name() + "' has no operation '" + Excerpt(opName) + "'");
             slot->target = target;
             slot->op = op;
             auto arg = call.find("arg");

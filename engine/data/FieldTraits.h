@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Event.h"
 #include "engine/data/LoadContext.h"
+#include "engine/data/TextFile.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ struct FieldTraits {
         if (!v.is_object()) ctx.Fail(v, "expected an object of " + info->name + " fields");
         for (auto it = v.begin(); it != v.end(); ++it) {
             const FieldInfo* f = info->FindField(it.key());
-            if (!f) ctx.Fail(it.value(), "unknown field '" + it.key() + "' of " + info->name);
+            if (!f) ctx.Fail(it.value(), "unknown field '" + Excerpt(it.key()) + "' of " + info->name);
             LoadContext::FieldScope scope(ctx, it.key());
             f->load(&target, it.value(), ctx);
         }
@@ -113,7 +114,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
                 std::string names;
                 for (const auto& [name, value] : table.values) names += (names.empty() ? "" : ", ") + name;
-                ctx.Fail(v, "'" + v.get<std::string>() + "' is not a " + table.name + " (one of " + names + ")");
+                ctx.Fail(v, "'" + Excerpt(v.get<std::string>()) + "' is not a " + table.name + " (one of " + names + ")");
             }
         }
         target = static_cast<E>(fields::Integer(v, ctx));
@@ -178,7 +179,7 @@ struct FieldTraits<Bounds> {
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (it.key() == "center") fields::Numbers(it.value(), ctx, &center.x, 3, "xyz", 3);
             else if (it.key() == "size") fields::Numbers(it.value(), ctx, &size.x, 3, "xyz", 3);
-            else ctx.Fail(it.value(), "unknown Bounds key '" + it.key() + "'");
+            else ctx.Fail(it.value(), "unknown Bounds key '" + Excerpt(it.key()) + "'");
         }
         target = Bounds(center, size);
     }
@@ -234,7 +235,7 @@ struct FieldTraits<Ref<T>> {
             ctx.Defer(v, [&target, &v](LoadContext& c) {
                 const std::string path = v.get<std::string>();
                 GameObject* go = c.ResolvePath(path, c.self);
-                if (!go) c.Fail(v, "no object at path '" + path + "'");
+                if (!go) c.Fail(v, "no object at path '" + Excerpt(path) + "'");
                 target = Pick(go, v, c);
             });
             return;

@@ -1,6 +1,10 @@
 #pragma once
 // A parsed JSON content file that remembers the line of every value, so content errors can say
 // exactly where they are.
+//
+// Refused with "file:line:col: problem": broken JSON, a number too large for a double, a key given
+// twice in one object, nesting deeper than kMaxDepth, and (Load) a file that is not a regular file
+// or is larger than kMaxContentFileBytes.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +16,9 @@ using Json = nlohmann::json;
 
 class JsonSource {
 public:
+    // Objects and arrays inside each other; content needs a few dozen at most.
+    static constexpr int kMaxDepth = 256;
+
     // Reads and parses a file. On failure returns false with "file:line:col: problem" in error.
     bool Load(const std::filesystem::path& file, std::string displayName, std::string& error);
     bool Parse(std::string text, std::string displayName, std::string& error);

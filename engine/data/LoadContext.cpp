@@ -2,15 +2,16 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/TextFile.h"
 
 namespace engine {
 
 std::string LoadContext::Where(const Json& at) const {
     std::string out = source_.Where(at) + ":";
-    if (!objectPath.empty()) out += " object '" + objectPath + "':";
+    if (!objectPath.empty()) out += " object '" + Excerpt(objectPath, 200) + "':";
     if (!component.empty() || !field.empty()) {
         out += " ";
-        out += component.empty() ? field : (field.empty() ? component : component + "." + field);
+        out += Excerpt(component.empty() ? field : (field.empty() ? component : component + "." + field), 200);
         out += ":";
     }
     return out;

@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Layers.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/data/TextFile.h"
 
 namespace engine {
 
@@ -25,10 +26,18 @@ size_t EditDistance(const std::string& a, const std::string& b) {
     return prev[b.size()];
 }
 
+// Names are short; a long wrong name is no typo of one, and comparing it would cost its length
+// times theirs.
+constexpr size_t kLongestTypo = 64;
+
 std::string Suggest(const std::string& wrong, const std::vector<std::string>& names) {
+    if (wrong.size() > kLongestTypo) return {};
     std::string best;
     size_t bestDistance = std::max<size_t>(3, wrong.size() / 3) + 1;
     for (const auto& n : names) {
+        // The distance is at least the difference in length.
+        const size_t gap = n.size() > wrong.size() ? n.size() - wrong.size() : wrong.size() - n.size();
+        if (gap >= bestDistance) continue;
         const size_t d = EditDistance(wrong, n);
         if (d < bestDistance) {
             bestDistance = d;
@@ -57,13 +66,13 @@ std::string SceneBuilder::PathOf(const GameObject& go) const {
     return path;
 }
 
-GameObject* SceneBuilder::BuildObject(const Json& spec, GameObject* parent) {
-    if (!spec.is_object()) ctx_.Fail(spec, "expected an object description {\"name\": ..., \"components\": [...]}");
+GameObject* SceneBuilder::BuildObject(const Json& desc, GameObject* parent) {
+    if (!desc.is_object()) ctx_.Fail(desc, "expected an object description {\"name\": ..., \"components\": [...]}");
     Engine& engine = Engine::Get();
     GameObject* go = nullptr;
-    const bool isInstance = spec.contains("template");
+    const bool isInstance = desc.contains("template");
     if (isInstance) {
-        const Json& t = spec["template"];
+        const Json& t = desc["template"];
         if (!t.is_string()) ctx_.Fail(t, "\"template\" names a template");
         GameObject* original = ctx_.resolver().TemplateFor(t.get<std::string>(), ctx_, t);
         CopyContext copies;
@@ -79,30 +88,30 @@ GameObject* SceneBuilder::BuildObject(const Json& spec, GameObject* parent) {
 
     const std::string savedPath = ctx_.objectPath;
     GameObject* savedSelf = ctx_.self;
-    if (auto n = spec.find("name"); n != spec.end()) {
+    if (auto n = desc.find("name"); n != desc.end()) {
         if (!n->is_string()) ctx_.Fail(*n, "\"name\" is a string");
         go->setName(n->get<std::string>());
     }
     ctx_.self = go;
     ctx_.objectPath = PathOf(*go);
-    ApplyObjectKeys(spec, *go, isInstance);
+    ApplyObjectKeys(desc, *go, isInstance);
     ctx_.self = savedSelf;
     ctx_.objectPath = savedPath;
     return go;
 }
 
-void SceneBuilder::ApplyObjectKeys(const Json& spec, GameObject& go, bool isInstance) {
+void SceneBuilder::ApplyObjectKeys(const Json& desc, GameObject& go, bool isInstance) {
     ctx_.component.clear();
     ctx_.field.clear();
     Transform& t = go.transform();
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "name" || key == "template") continue;
         if (key == "tag") {
             if (!v.is_string()) ctx_.Fail(v, "\"tag\" is a string");
             if (!TagsAndLayers::Get().IsTagDefined(v.get<std::string>())) {
-                ctx_.Fail(v, "tag '" + v.get<std::string>() + "' is not defined in tags.json");
+                ctx_.Fail(v, "tag '" + Excerpt(v.get<std::string>()) + "' is not defined in tags.json");
             }
             go.setTag(v.get<std::string>());
         } else if (key == "layer") {
@@ -132,7 +141,7 @@ void SceneBuilder::ApplyObjectKeys(const Json& spec, GameObject& go, bool isInst
             if (!v.is_object()) ctx_.Fail(v, "\"overrides\" maps child paths to changes");
             for (auto o = v.begin(); o != v.end(); ++o) {
                 Transform* target = go.transform().Find(o.key());
-                if (!target) ctx_.Fail(o.value(), "the template has no child '" + o.key() + "'");
+                if (!target) ctx_.Fail(o.value(), "the template has no child '" + Excerpt(o.key()) + "'");
                 if (!o.value().is_object()) ctx_.Fail(o.value(), "an override is an object description");
                 if (o.value().contains("template") || o.value().contains("overrides")) {
                     ctx_.Fail(o.value(), "an override cannot replace the template or nest overrides");
@@ -149,7 +158,7 @@ void SceneBuilder::ApplyObjectKeys(const Json& spec, GameObject& go, bool isInst
                 ctx_.objectPath = savedPath;
             }
         } else {
-            ctx_.Fail(v, "unknown object key '" + key + "'" + Suggest(key, kObjectKeys));
+            ctx_.Fail(v, "unknown object key '" + Excerpt(key) + "'" + Suggest(key, kObjectKeys));
         }
         ctx_.component.clear();
         ctx_.field.clear();
@@ -158,23 +167,23 @@ void SceneBuilder::ApplyObjectKeys(const Json& spec, GameObject& go, bool isInst
 
 void SceneBuilder::ApplyComponents(const Json& list, GameObject& go, bool modifyExisting) {
     if (!list.is_array()) ctx_.Fail(list, "\"components\" is a list of {\"type\": ..., fields...}");
-    for (const Json& spec : list) {
+    for (const Json& desc : list) {
         ctx_.component.clear();
         ctx_.field.clear();
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-            ctx_.Fail(spec, "a component is {\"type\": name, field: value, ...}");
+        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
+            ctx_.Fail(desc, "a component is {\"type\": name, field: value, ...}");
         }
-        const std::string typeName = spec["type"].get<std::string>();
+        const std::string typeName = desc["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (!type || type->kind != TypeKind::Component) {
             std::vector<std::string> names;
             for (const TypeInfo* t : TypeRegistry::Get().All()) {
                 if (t->kind == TypeKind::Component) names.push_back(t->name);
             }
-            ctx_.Fail(spec["type"], "unknown component type '" + typeName + "'" + Suggest(typeName, names));
+            ctx_.Fail(desc["type"], "unknown component type '" + Excerpt(typeName) + "'" + Suggest(typeName, names));
         }
         ctx_.component = typeName;
-        if (typeName == "Transform") ctx_.Fail(spec["type"], "the transform comes from \"position\", \"rotation\" and \"scale\"");
+        if (typeName == "Transform") ctx_.Fail(desc["type"], "the transform comes from \"position\", \"rotation\" and \"scale\"");
         Component* c = nullptr;
         if (modifyExisting) {
             for (const auto& existing : go.components()) {
@@ -185,17 +194,17 @@ void SceneBuilder::ApplyComponents(const Json& list, GameObject& go, bool modify
             }
         }
         if (!c) {
-            if (!type->createComponent) ctx_.Fail(spec["type"], typeName + " is abstract and cannot be added");
+            if (!type->createComponent) ctx_.Fail(desc["type"], typeName + " is abstract and cannot be added");
             c = Engine::Get().AttachInert(go, type->createComponent());
         }
-        LoadFields(spec, *c);
+        LoadFields(desc, *c);
     }
     ctx_.component.clear();
 }
 
-void SceneBuilder::LoadFields(const Json& spec, Component& c) {
+void SceneBuilder::LoadFields(const Json& desc, Component& c) {
     const TypeInfo* type = TypeRegistry::Get().Of(c);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         ctx_.field = key;
@@ -217,7 +226,7 @@ void SceneBuilder::LoadFields(const Json& spec, Component& c) {
         }
         if (!field) {
             ctx_.field.clear();
-            ctx_.Fail(it.value(), "unknown field '" + key + "' of " + type->name + Suggest(key, FieldNames(*type)));
+            ctx_.Fail(it.value(), "unknown field '" + Excerpt(key) + "' of " + type->name + Suggest(key, FieldNames(*type)));
         }
         field->load(owner->fromObject(&c), it.value(), ctx_);
         ctx_.field.clear();

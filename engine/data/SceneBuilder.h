@@ -15,14 +15,14 @@ public:
     SceneBuilder(LoadContext& ctx, Scene& scene) : ctx_(ctx), scene_(scene) {}
 
     // Builds one object (and its children) under `parent` (null: a root of the scene).
-    GameObject* BuildObject(const Json& spec, GameObject* parent);
+    GameObject* BuildObject(const Json& desc, GameObject* parent);
     // Every root built so far, for discarding after an error.
     const std::vector<GameObject*>& built() const { return built_; }
 
 private:
-    void ApplyObjectKeys(const Json& spec, GameObject& go, bool isInstance);
+    void ApplyObjectKeys(const Json& desc, GameObject& go, bool isInstance);
     void ApplyComponents(const Json& list, GameObject& go, bool modifyExisting);
-    void LoadFields(const Json& spec, Component& c);
+    void LoadFields(const Json& desc, Component& c);
     std::string PathOf(const GameObject& go) const;
 
     LoadContext& ctx_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/data/JsonSource.h"
+#include "engine/data/TextFile.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ public:
         const std::string name = String(v);
         if (name.empty()) return KeyCode::None;
         KeyCode k = KeyCode::None;
-        if (!KeyFromName(name, k)) Fail(v, "'" + name + "' is not a key (like \"left shift\", \"a\", \"[8]\", \"joystick button 0\" or \"LeftShift\")");
+        if (!KeyFromName(name, k)) Fail(v, "'" + Excerpt(name) + "' is not a key (like \"left shift\", \"a\", \"[8]\", \"joystick button 0\" or \"LeftShift\")");
         return k;
     }
 
@@ -60,7 +61,7 @@ public:
         if (!v.is_object()) Fail(v, "expected an axis entry object");
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (std::find_if(kKeys.begin(), kKeys.end(), [&](const char* k) { return it.key() == k; }) == kKeys.end()) {
-                Fail(it.value(), "unknown key '" + it.key() + "'");
+                Fail(it.value(), "unknown key '" + Excerpt(it.key()) + "'");
             }
         }
         AxisDefinition d;
@@ -78,7 +79,7 @@ public:
             d.dead = 0.19f;
             d.sensitivity = 1.0f;
         } else {
-            Fail(v["type"], "unknown type '" + type + "' (key, mouse or joystick)");
+            Fail(v["type"], "unknown type '" + Excerpt(type) + "' (key, mouse or joystick)");
         }
         if (v.contains("descriptiveName")) d.descriptiveName = String(v["descriptiveName"]);
         if (v.contains("descriptiveNegativeName")) d.descriptiveNegativeName = String(v["descriptiveNegativeName"]);
@@ -103,13 +104,13 @@ public:
                 for (int i = 0; i < 3; ++i) {
                     if (axis == names[i]) d.axis = i, found = true;
                 }
-                if (!found) Fail(v["axis"], "unknown mouse axis '" + axis + "' (X, Y or ScrollWheel)");
+                if (!found) Fail(v["axis"], "unknown mouse axis '" + Excerpt(axis) + "' (X, Y or ScrollWheel)");
             } else {
                 for (int i = 0; i < kGamepadAxes; ++i) {
                     if (axis == kGamepadAxisNames[i]) d.axis = i, found = true;
                 }
                 if (!found) {
-                    Fail(v["axis"], "unknown controller axis '" + axis +
+                    Fail(v["axis"], "unknown controller axis '" + Excerpt(axis) +
                                         "' (LeftStickX, LeftStickY, RightStickX, RightStickY, LeftTrigger, RightTrigger, DpadX, DpadY)");
                 }
             }
@@ -121,7 +122,7 @@ public:
         const Json& root = source_.root();
         if (!root.is_object() || !root.contains("axes") || !root["axes"].is_array()) Fail(root, "expected {\"axes\": [entry, ...]}");
         for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "axes") Fail(it.value(), "unknown key '" + it.key() + "'");
+            if (it.key() != "axes") Fail(it.value(), "unknown key '" + Excerpt(it.key()) + "'");
         }
         std::vector<AxisDefinition> out;
         const Json& axes = root["axes"];

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemEvents.h"
+#include "engine/platform/WindowSizes.h"
 
 namespace engine {
 
@@ -163,8 +164,11 @@ Vector2 InputSystem::Size(unsigned windowId, float* scaleX, float* scaleY) const
             SDL_GetWindowSize(w, &ww, &wh);
             SDL_GetWindowSizeInPixels(w, &pw, &ph);
             if (ww > 0 && wh > 0 && pw > 0 && ph > 0) {
+                // SDL's ratio of pixels to points is right even when its sizes are not; the
+                // display's own measurement of the window wins over them.
                 if (scaleX) *scaleX = static_cast<float>(pw) / static_cast<float>(ww);
                 if (scaleY) *scaleY = static_cast<float>(ph) / static_cast<float>(wh);
+                WindowSizes::Get(windowId, pw, ph);
                 return Vector2(static_cast<float>(pw), static_cast<float>(ph));
             }
         }

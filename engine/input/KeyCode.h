@@ -4,8 +4,8 @@
 // configuration may also use the input manager's key names ("[8]", "left shift",
 // "joystick button 3").
 //
-// Controller buttons follow the common Xbox layout whatever the pad is (SDL maps it):
-//   0 A (south), 1 B (east), 2 X (west), 3 Y (north), 4 left shoulder, 5 right shoulder,
+// Controller buttons are numbered by where they sit on the pad, whatever the pad is (SDL maps it):
+//   0 south face, 1 east face, 2 west face, 3 north face, 4 left shoulder, 5 right shoulder,
 //   6 back, 7 start, 8 left stick, 9 right stick, 10 guide, 11-14 d-pad up, down, left, right.
 // JoystickButtonN is that button on any controller; JoystickKButtonN on controller K (1..8).
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Follows fingers across frames and reports them as touches with Unity's phases: Began in the
+// Follows fingers across frames and reports them as touches with their phases: Began in the
 // frame a finger went down, Moved or Stationary while it stays, Ended in the frame it lifted
 // (Canceled when tracking was lost), gone the frame after. A finger that goes down and up within
 // one frame is reported Began, then Ended in the next frame, so no tap is lost.

@@ -28,8 +28,8 @@ public:
 
     // Hermite between the neighbouring keys (left key's outTangent, right key's inTangent, both
     // scaled by the segment length); the first key's value before it and the last key's value after
-    // it; 0 for an empty curve. An infinite tangent makes the segment a step holding the left value,
-    // as in Unity. Not thread-safe: it remembers the last segment it used.
+    // it; 0 for an empty curve. An infinite tangent makes the segment a step holding the left value.
+    // Not thread-safe: it remembers the last segment it used.
     float Evaluate(float time) const noexcept;
 
     // Adds a key with tangents smoothed from its neighbours. Returns its index, or -1 (and adds

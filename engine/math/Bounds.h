@@ -56,7 +56,7 @@ struct Bounds {
     // Squared distance from the point to the box; 0 inside.
     constexpr float SqrDistance(const Vector3& p) const noexcept { return (ClosestPoint(p) - p).sqrMagnitude(); }
     // True when the ray meets the box ahead of its origin; distance is where it enters. A ray
-    // starting inside gives a negative distance (where it would have entered), as in Unity.
+    // starting inside gives a negative distance (where it would have entered).
     bool IntersectRay(const Ray& ray, float& distance) const noexcept;
     bool IntersectRay(const Ray& ray) const noexcept {
         float ignored = 0.0f;

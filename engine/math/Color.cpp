@@ -66,7 +66,7 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) noexcept {
     if (s == 0.0f) return {v, v, v, 1.0f};
     if (v == 0.0f) return {0.0f, 0.0f, 0.0f, 1.0f};
     float h6 = h * 6.0f;
-    // Hues outside -1/6..7/6 come out black, as in Unity; the range check also keeps the cast defined.
+    // Hues outside -1/6..7/6 come out black; the range check also keeps the cast defined.
     int sector = h6 >= -1.0f && h6 < 7.0f ? static_cast<int>(std::floor(h6)) : 99;
     float t = h6 - static_cast<float>(sector);
     float p = v * (1.0f - s);
@@ -139,7 +139,7 @@ Color32::Color32(const Color& c) noexcept
       a(static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(c.a) * 255.0f))) {}
 
 Color32 Color32::LerpUnclamped(Color32 x, Color32 y, float t) noexcept {
-    // Truncates like the byte cast in Unity's; clamped so an unclamped t cannot wrap around.
+    // Truncates to the byte below; clamped so an unclamped t cannot wrap around.
     auto channel = [t](std::uint8_t from, std::uint8_t to) {
         return ClampToByte(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
     };

@@ -72,7 +72,7 @@ inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color Color::red{1.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color Color::green{0.0f, 1.0f, 0.0f, 1.0f};
 inline constexpr Color Color::blue{0.0f, 0.0f, 1.0f, 1.0f};
-// Not pure yellow: Unity's is (1, 0.92, 0.016).
+// Not pure yellow: a warmer (1, 0.92, 0.016).
 inline constexpr Color Color::yellow{1.0f, 0.921568632f, 0.0156862754f, 1.0f};
 inline constexpr Color Color::cyan{0.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Color::magenta{1.0f, 0.0f, 1.0f, 1.0f};

@@ -51,7 +51,7 @@ struct Plane {
     constexpr void Flip() noexcept { *this = flipped(); }
     // True when the ray meets the plane in front of its origin; enter is the distance along the
     // ray. A plane behind the ray gives false with a negative enter, a parallel ray false with
-    // enter 0, as in Unity.
+    // enter 0.
     bool Raycast(const Ray& ray, float& enter) const noexcept;
 
     // "(normal:(x, y, z), distance:d)"
@@ -103,7 +103,7 @@ struct Rect {
     // Moves the rect, size unchanged.
     constexpr void setCenter(Vector2 v) noexcept { x = v.x - width / 2.0f; y = v.y - height / 2.0f; }
 
-    // The x and y edges inside, the far edges outside, as in Unity. With allowInverse a negative
+    // The x and y edges inside, the far edges outside. With allowInverse a negative
     // width or height is accepted (then x or y itself is the outside edge).
     constexpr bool Contains(Vector2 point) const noexcept {
         return point.x >= xMin() && point.x < xMax() && point.y >= yMin() && point.y < yMax();

@@ -86,7 +86,7 @@ struct Mathf {
         t = -2.0f * t * t * t + 3.0f * t * t;
         return to * t + from * (1.0f - t);
     }
-    // Unity's rule: relative to the larger magnitude, with a floor of 8 denormal epsilons.
+    // Relative to the larger magnitude, with a floor of 8 denormal epsilons.
     static constexpr bool Approximately(float a, float b) noexcept {
         return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
     }
@@ -158,7 +158,7 @@ struct Mathf {
         v |= v >> 1;
         return static_cast<int>(v + 1u);
     }
-    // Halfway values go up (3 -> 4, 6 -> 8), as in Unity.
+    // Halfway values go up (3 -> 4, 6 -> 8).
     static constexpr int ClosestPowerOfTwo(int value) noexcept {
         int next = NextPowerOfTwo(value);
         int prev = next >> 1;
@@ -176,7 +176,7 @@ struct Mathf {
         float result = std::pow(absval / absmax, gamma) * absmax;
         return negative ? -result : result;
     }
-    // The exact sRGB curves (values above 1 use a plain 2.2 power, as in Unity).
+    // The exact sRGB curves (values above 1 use a plain 2.2 power).
     static float GammaToLinearSpace(float value) noexcept {
         if (value <= 0.04045f) return value / 12.92f;
         if (value < 1.0f) return std::pow((value + 0.055f) / 1.055f, 2.4f);

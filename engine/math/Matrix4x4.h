@@ -40,7 +40,7 @@ struct Matrix4x4 {
     // A TRS at from whose forward (+z) points at to; used to place cameras and lights.
     static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up) noexcept;
 
-    // The general inverse; the zero matrix when there is none, as in Unity.
+    // The general inverse; the zero matrix when there is none.
     Matrix4x4 inverse() const noexcept;
     constexpr Matrix4x4 transpose() const noexcept;
     float determinant() const noexcept;

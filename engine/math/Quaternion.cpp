@@ -115,7 +115,7 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) no
     float d = Vector3::Dot(f, t);
     if (d < -1.0f + 1e-6f) {
         // Opposite: half a turn about an axis perpendicular to from, built from the world axis
-        // least aligned with it (the same axis Unity's matrix method picks).
+        // least aligned with it (the best-conditioned cross product).
         Vector3 ax{Mathf::Abs(f.x), Mathf::Abs(f.y), Mathf::Abs(f.z)};
         Vector3 pick = ax.x < ax.y ? (ax.x < ax.z ? Vector3::right : Vector3::forward)
                                    : (ax.y < ax.z ? Vector3::up : Vector3::forward);

@@ -52,7 +52,7 @@ struct Quaternion {
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to) noexcept;
     void SetFromToRotation(const Vector3& from, const Vector3& to) noexcept { *this = FromToRotation(from, to); }
 
-    // The conjugate: exact only for unit quaternions, as in Unity.
+    // The conjugate: exact only for unit quaternions.
     static constexpr Quaternion Inverse(const Quaternion& q) noexcept { return {-q.x, -q.y, -q.z, q.w}; }
     static constexpr float Dot(const Quaternion& a, const Quaternion& b) noexcept {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -98,8 +98,7 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) noexcept {
             (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
 }
 
-// Equal when the dot product is within 1e-6 of 1: q and -q (the same rotation) compare unequal,
-// as in Unity.
+// Equal when the dot product is within 1e-6 of 1: q and -q (the same rotation) compare unequal.
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) noexcept {
     return Quaternion::Dot(a, b) > 1.0f - Quaternion::kEpsilon;
 }

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -56,9 +58,13 @@ bool Application::OpenURL(std::string_view url) {
         Debug::LogError(Format("Could not start xdg-open for {0}", link));
         return false;
     }
-    // Reap it without blocking the frame: a short-lived opener is collected on the next call.
-    int status = 0;
-    waitpid(-1, &status, WNOHANG);
+    // A thread of its own waits for exactly this child, so the opener never lingers as a zombie,
+    // the frame never blocks, and no other child of the process is reaped by mistake.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     Debug::Log(Format("Opened {0}", link));
     return true;
 }

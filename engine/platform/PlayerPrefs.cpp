@@ -2,12 +2,15 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/data/TextFile.h"
 #include "engine/platform/PrefsFile.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +27,18 @@ struct Store {
     Table table;
     std::filesystem::path file;
     bool dirty = false;
-    // A bad file is still in place because moving it aside failed: try again before replacing it.
-    bool badFileInPlace = false;
+    // The file read at Open could not be set aside yet (moved when unusable, copied when some of
+    // its values were dropped): the next save tries again before it replaces the file.
+    enum class Aside { None, Move, Copy };
+    Aside pendingAside = Aside::None;
+    std::string asideText;  // what to copy aside
+    // When the last write was tried (s of SteadySeconds) and whether it failed.
+    double lastAttempt = 0.0;
+    bool lastFailed = false;
+    // Writes the end of a frame may still make at once, refilled at kAutosaveRate.
+    double writeTokens = PlayerPrefs::kAutosaveBurst;
+    double refilledAt = 0.0;
+    bool clockStarted = false;
 };
 
 Store& State() {
@@ -75,17 +88,85 @@ std::string HomeFolder() {
     return {};
 }
 
-void RetryMoveAside(Store& s) {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void RetryAside(Store& s) {
     std::filesystem::path target;
     std::string reason;
-    if (prefs_file::MoveAside(s.file, target, reason)) {
-        Debug::LogWarning(Format("PlayerPrefs: moved the unusable settings file {0} to {1}", s.file.string(),
-                                 target.string()));
+    const bool moved = s.pendingAside == Store::Aside::Move;
+    const bool ok = moved ? prefs_file::MoveAside(s.file, target, reason)
+                          : prefs_file::CopyAside(s.file, s.asideText, target, reason);
+    if (ok) {
+        Debug::LogWarning(Format("PlayerPrefs: {0} the settings file {1} as it was to {2}", moved ? "moved" : "copied",
+                                 s.file.string(), target.string()));
     } else {
-        Debug::LogWarning(Format("PlayerPrefs: still cannot move {0} to {1} ({2}); this save replaces it",
-                                 s.file.string(), target.string(), reason));
+        Debug::LogWarning(Format("PlayerPrefs: still cannot {0} {1} to {2} ({3}); this save replaces it",
+                                 moved ? "move" : "copy", s.file.string(), target.string(), reason));
     }
-    s.badFileInPlace = false;
+    s.pendingAside = Store::Aside::None;
+    s.asideText.clear();
+}
+
+void Refill(Store& s, double now) {
+    if (s.clockStarted) {
+        const double elapsed = std::max(0.0, now - s.refilledAt);
+        s.writeTokens = std::min(PlayerPrefs::kAutosaveBurst, s.writeTokens + elapsed * PlayerPrefs::kAutosaveRate);
+    }
+    s.clockStarted = true;
+    s.refilledAt = now;
+}
+
+void Write(Store& s, double now) {
+    Refill(s, now);
+    s.writeTokens = std::max(0.0, s.writeTokens - 1.0);
+    s.lastAttempt = now;
+    try {
+        if (s.pendingAside != Store::Aside::None) RetryAside(s);
+        std::string reason;
+        if (prefs_file::WriteAtomically(s.file, prefs_file::Serialize(s.table), reason)) {
+            s.dirty = false;
+            s.lastFailed = false;
+            return;
+        }
+        Debug::LogError(Format("PlayerPrefs: could not save the settings to {0}: {1}", s.file.string(), reason));
+    } catch (const std::exception& e) {
+        Debug::LogError(Format("PlayerPrefs: could not save the settings to {0}: {1}", s.file.string(), e.what()));
+    }
+    s.lastFailed = true;
+}
+
+// "\"Coins\" holds a string instead of a number, ..." for the log, at most a handful.
+std::string Describe(const std::vector<prefs_file::DroppedValue>& dropped) {
+    constexpr size_t kShown = 5;
+    std::string out;
+    for (size_t i = 0; i < dropped.size() && i < kShown; ++i) {
+        out += (i ? ", \"" : "\"") + Excerpt(dropped[i].key) + "\" " + dropped[i].why;
+    }
+    if (dropped.size() > kShown) out += Format(" and {0} more", dropped.size() - kShown);
+    return out;
+}
+
+// Some values of the file were unusable: the rest is kept, the file as it was is copied aside and
+// the cleaned store replaces it at once.
+void Salvage(Store& s, const std::string& text, const std::vector<prefs_file::DroppedValue>& dropped) {
+    const std::string what = Format("PlayerPrefs: dropped {0} unusable value{1} from {2} ({3}) and kept the other {4}",
+                                    dropped.size(), dropped.size() == 1 ? "" : "s", s.file.string(),
+                                    Describe(dropped), s.table.size());
+    s.dirty = true;
+    std::filesystem::path target;
+    std::string reason;
+    if (prefs_file::CopyAside(s.file, text, target, reason)) {
+        Debug::LogWarning(Format("{0}; the file as it was is kept as {1}", what, target.string()));
+    } else {
+        s.pendingAside = Store::Aside::Copy;
+        s.asideText = text;
+        Debug::LogError(Format("{0}; could not keep the file as it was as {1} ({2}), the next save tries again",
+                               what, target.string(), reason));
+        return;
+    }
+    Write(s, SteadySeconds());
 }
 
 }  // namespace
@@ -113,17 +194,18 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 void PlayerPrefs::Save() {
     Store& s = State();
     if (s.file.empty() || !s.dirty) return;
-    try {
-        if (s.badFileInPlace) RetryMoveAside(s);
-        std::string reason;
-        if (prefs_file::WriteAtomically(s.file, prefs_file::Serialize(s.table), reason)) {
-            s.dirty = false;
-        } else {
-            Debug::LogError(Format("PlayerPrefs: could not save the settings to {0}: {1}", s.file.string(), reason));
-        }
-    } catch (const std::exception& e) {
-        Debug::LogError(Format("PlayerPrefs: could not save the settings to {0}: {1}", s.file.string(), e.what()));
-    }
+    Write(s, SteadySeconds());
+}
+
+void PlayerPrefs::SaveAtEndOfFrame() { SaveAtEndOfFrame(SteadySeconds()); }
+
+void PlayerPrefs::SaveAtEndOfFrame(double now) {
+    Store& s = State();
+    if (s.file.empty() || !s.dirty) return;
+    if (s.lastFailed && now - s.lastAttempt < kRetryInterval) return;
+    Refill(s, now);
+    if (s.writeTokens < 1.0) return;
+    Write(s, now);
 }
 
 std::filesystem::path PlayerPrefs::DefaultPath() {
@@ -158,8 +240,10 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
             break;
         case prefs_file::ReadStatus::Ok:
             try {
-                if (auto table = prefs_file::Parse(text, reason)) {
+                std::vector<prefs_file::DroppedValue> dropped;
+                if (auto table = prefs_file::Parse(text, reason, dropped)) {
                     s.table = std::move(*table);
+                    if (!dropped.empty()) Salvage(s, text, dropped);
                     return;
                 }
             } catch (const std::exception& e) {
@@ -176,7 +260,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
                                  file.string(), reason, target.string()));
     } else {
         // Left in place; the next save tries the move again before it replaces the file.
-        s.badFileInPlace = true;
+        s.pendingAside = Store::Aside::Move;
         Debug::LogError(Format("PlayerPrefs: the settings file {0} is unusable ({1}) and could not be moved to "
                                "{2} ({3}); starting from defaults, the file stays until the next save",
                                file.string(), reason, target.string(), moveError));
@@ -190,12 +274,6 @@ void PlayerPrefs::Close() {
 
 std::filesystem::path PlayerPrefs::Path() { return State().file; }
 
-void PlayerPrefs::ResetInMemory() {
-    Store& s = State();
-    s.table.clear();
-    s.file.clear();
-    s.dirty = false;
-    s.badFileInPlace = false;
-}
+void PlayerPrefs::ResetInMemory() { State() = Store{}; }
 
 }  // namespace engine

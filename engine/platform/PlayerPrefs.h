@@ -1,11 +1,14 @@
 #pragma once
 // The stored settings: ints and floats under case-sensitive keys that survive restarts.
 //
-// The executable opens DefaultPath() at start-up and calls Close() at an orderly exit. Until a file
-// is opened (unit tests of game code) the store lives in memory only and Save() writes nothing.
-// On disk it is a flat JSON object, replaced atomically on every Save() that has changes. A file
-// that cannot be read or holds anything but a flat object of numbers is moved aside to
-// `prefs.json.corrupt-<UTC time>`, logged with both paths, and the game starts from defaults.
+// The executable opens DefaultPath() at start-up, saves the changes of each frame at its end
+// (PrefsAutosave) and calls Close() at an orderly exit. Until a file is opened (unit tests of game
+// code) the store lives in memory only and Save() writes nothing.
+// On disk it is a flat JSON object, replaced atomically on every write, so a crash or a kill
+// leaves the old or the new content. A file that cannot be read or is no JSON object is moved
+// aside to `prefs.json.corrupt-<UTC time>`, logged with both paths, and the game starts from
+// defaults. A file with some unusable values (a string, an int out of range) keeps every usable
+// one: the file as it was is copied aside, the bad values are logged and left out.
 #include <filesystem>
 #include <string_view>
 
@@ -25,6 +28,16 @@ public:
     // Writes the file if anything changed since the last write; logs an error on failure (the
     // changes stay pending for the next Save) and never throws.
     static void Save();
+    // The end of every frame: writes what changed during it, so a change is on disk by the end of
+    // its frame. Writes are rationed so that a slider dragged every frame costs a couple of writes
+    // a second, not one per frame: up to kAutosaveBurst in quick succession, then kAutosaveRate a
+    // second; changes that must wait go out with a later frame's write. After a failed write the
+    // next try waits kRetryInterval.
+    static constexpr double kAutosaveBurst = 4.0;  // writes
+    static constexpr double kAutosaveRate = 2.0;   // writes per second, once the burst is spent
+    static constexpr double kRetryInterval = 5.0;  // s
+    static void SaveAtEndOfFrame();
+    static void SaveAtEndOfFrame(double nowSeconds);  // on the steady clock (tests pass their own)
 
     // $XDG_DATA_HOME/skyramp/prefs.json, else $HOME/.local/share/skyramp/prefs.json (a relative
     // XDG_DATA_HOME is ignored, as the XDG rules say). Empty when no home folder is known.

@@ -1,6 +1,7 @@
 #include "engine/platform/PrefsFile.h"
 
 #include "engine/core/Format.h"
+#include "engine/data/TextFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <set>
 #include <system_error>
 
 namespace engine::prefs_file {
@@ -30,32 +32,45 @@ std::string FloatText(float f) {
     return text;
 }
 
-// Collects a flat object of numbers and refuses everything else as soon as it shows up, so a huge
-// nested file costs nothing.
+// Collects a flat object of numbers. Anything but an object is refused at once; inside the object a
+// value of another kind is dropped (with the reason) and the rest is kept. A nested value is
+// skipped as it streams past, so even a huge one costs no memory.
 class FlatObjectReader {
 public:
-    explicit FlatObjectReader(Table& out) : out_(out) {}
+    FlatObjectReader(Table& out, std::vector<DroppedValue>& dropped, const std::set<std::string>& tooLarge)
+        : out_(out), dropped_(dropped), tooLarge_(tooLarge) {}
 
-    std::string reason;
+    std::string reason;  // set when the whole file is refused
+    // A number too large for a double stops the parser; where it lies, so it can be blanked out.
+    bool numberTooLarge = false;
+    std::size_t numberStart = 0, numberEnd = 0;
+    std::string numberKey;
 
-    bool null() { return Refuse("null"); }
-    bool boolean(bool) { return Refuse("a boolean"); }
-    bool string(Json::string_t&) { return Refuse("a string"); }
-    bool binary(Json::binary_t&) { return Refuse("binary data"); }
-    bool start_array(std::size_t) { return Refuse("an array"); }
-    bool end_array() { return false; }
-
-    bool start_object(std::size_t) {
-        if (depth_ > 0) return Refuse("an object");
-        ++depth_;
+    bool null() {
+        if (tooLarge_.count(key_)) return Drop("is a number too large for any type", false);
+        return Drop("null");
+    }
+    bool boolean(bool) { return Drop("a boolean"); }
+    bool string(Json::string_t&) { return Drop("a string"); }
+    bool binary(Json::binary_t&) { return Drop("binary data"); }
+    bool start_array(std::size_t) { return Enter("an array"); }
+    bool end_array() {
+        --depth_;
         return true;
+    }
+    bool start_object(std::size_t) {
+        if (depth_ == 0) {
+            depth_ = 1;
+            return true;
+        }
+        return Enter("an object");
     }
     bool end_object() {
         --depth_;
         return true;
     }
     bool key(Json::string_t& k) {
-        key_ = k;
+        if (depth_ == 1) key_ = k;
         return true;
     }
 
@@ -64,32 +79,47 @@ public:
         return PutInteger(v <= static_cast<Json::number_unsigned_t>(INT_MAX), static_cast<long long>(v));
     }
     bool number_float(Json::number_float_t, const Json::string_t& raw) {
-        if (depth_ == 0) return Refuse("a number");
+        if (depth_ != 1) return depth_ > 1 || Fail("holds a number instead of an object");
         // An integer literal past 64 bits arrives here; it is still no int we could hold.
-        if (raw.find_first_of(".eE") == std::string::npos) return Fail(Format("\"{0}\" is out of int range", key_));
+        if (raw.find_first_of(".eE") == std::string::npos) return Drop("is out of int range", false);
         // Parse the text as a float directly: going through double could round twice.
         float f = 0.0f;
         auto r = std::from_chars(raw.data(), raw.data() + raw.size(), f);
-        if (r.ec != std::errc() || r.ptr != raw.data() + raw.size())
-            return Fail(Format("\"{0}\" is out of float range", key_));
+        if (r.ec != std::errc() || r.ptr != raw.data() + raw.size()) return Drop("is out of float range", false);
         out_[key_] = f;
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-        return Fail(Format("not valid JSON: {0}", ex.what()));
+    template <typename Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        if (ex.id == 406 && depth_ == 1 && position >= token.size()) {
+            numberTooLarge = true;
+            numberStart = position - token.size();
+            numberEnd = position;
+            numberKey = key_;
+            return false;
+        }
+        return Fail(Format("not valid JSON: {0}", Excerpt(ex.what(), 300)));
     }
 
 private:
     bool PutInteger(bool inRange, long long v) {
-        if (depth_ == 0) return Refuse("a number");
-        if (!inRange) return Fail(Format("\"{0}\" is out of int range", key_));
+        if (depth_ != 1) return depth_ > 1 || Fail("holds a number instead of an object");
+        if (!inRange) return Drop("is out of int range", false);
         out_[key_] = static_cast<int>(v);
         return true;
     }
-    bool Refuse(const char* what) {
+    // A value at the top level that is no number: dropped (inside a skipped value: ignored).
+    bool Drop(const char* what, bool holds = true) {
         if (depth_ == 0) return Fail(Format("holds {0} instead of an object", what));
-        return Fail(Format("\"{0}\" holds {1} instead of a number", key_, what));
+        if (depth_ == 1) dropped_.push_back({key_, holds ? Format("holds {0} instead of a number", what) : what});
+        return true;
+    }
+    bool Enter(const char* what) {
+        if (depth_ == 0) return Fail(Format("holds {0} instead of an object", what));
+        if (depth_ == 1) Drop(what);
+        ++depth_;
+        return true;
     }
     bool Fail(std::string why) {
         if (reason.empty()) reason = std::move(why);
@@ -97,8 +127,10 @@ private:
     }
 
     Table& out_;
+    std::vector<DroppedValue>& dropped_;
+    const std::set<std::string>& tooLarge_;
     std::string key_;
-    int depth_ = 0;
+    int depth_ = 0;  // 1 inside the settings object, more inside a value being skipped
 };
 
 bool WriteAll(int fd, std::string_view text) {
@@ -159,44 +191,43 @@ std::string Serialize(const Table& table) {
     return out;
 }
 
-std::optional<Table> Parse(std::string_view text, std::string& reason) {
-    Table table;
-    FlatObjectReader reader(table);
-    bool ok = false;
-    try {
-        ok = Json::sax_parse(text, &reader);
-    } catch (const std::exception& e) {
-        reader.reason = Format("not valid JSON: {0}", e.what());
-    }
-    if (!ok) {
+std::optional<Table> Parse(std::string_view text, std::string& reason, std::vector<DroppedValue>& dropped) {
+    // Each number too large for a double is blanked out and the text read again; a few are a typo,
+    // many are not our file.
+    constexpr int kMaxBlanked = 16;
+    std::string blanked;
+    std::set<std::string> tooLarge;
+    for (int attempt = 0;; ++attempt) {
+        Table table;
+        dropped.clear();
+        FlatObjectReader reader(table, dropped, tooLarge);
+        bool ok = false;
+        try {
+            ok = Json::sax_parse(attempt == 0 ? text : std::string_view(blanked), &reader);
+        } catch (const std::exception& e) {
+            reader.reason = Format("not valid JSON: {0}", Excerpt(e.what(), 300));
+        }
+        if (ok) return table;
+        if (reader.numberTooLarge && attempt < kMaxBlanked) {
+            if (attempt == 0) blanked = std::string(text);
+            blanked.replace(reader.numberStart, reader.numberEnd - reader.numberStart, "null");
+            tooLarge.insert(reader.numberKey);
+            continue;
+        }
+        if (reader.numberTooLarge) reader.reason = "too many numbers too large for any type";
         reason = reader.reason.empty() ? std::string("not valid JSON") : reader.reason;
+        dropped.clear();
         return std::nullopt;
     }
-    return table;
 }
 
 ReadStatus ReadAll(const std::filesystem::path& file, std::string& text, std::string& reason) {
-    text.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        reason = ErrnoText(errno);
-        return ReadStatus::Unreadable;
+    switch (ReadTextFile(file, kMaxFileBytes, text, reason)) {
+        case TextFileStatus::Ok: return ReadStatus::Ok;
+        case TextFileStatus::Missing: return ReadStatus::Missing;
+        case TextFileStatus::Refused: break;
     }
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            reason = ErrnoText(errno);
-            ::close(fd);
-            return ReadStatus::Unreadable;
-        }
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
+    return ReadStatus::Unreadable;
 }
 
 bool WriteAtomically(const std::filesystem::path& file, std::string_view text, std::string& reason) {
@@ -269,13 +300,25 @@ std::filesystem::path CorruptName(const std::filesystem::path& file, std::string
     }
 }
 
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& target, std::string& reason) {
-    target = CorruptName(file, UtcStamp(), [](const std::filesystem::path& p) {
+namespace {
+std::filesystem::path FreeCorruptName(const std::filesystem::path& file) {
+    return CorruptName(file, UtcStamp(), [](const std::filesystem::path& p) {
         std::error_code ec;
-        // A dangling link still occupies the name. On any other error the rename below reports it.
+        // A dangling link still occupies the name. On any other error the caller's write reports it.
         const auto status = std::filesystem::symlink_status(p, ec);
         return !ec && status.type() != std::filesystem::file_type::not_found;
     });
+}
+}  // namespace
+
+bool CopyAside(const std::filesystem::path& file, std::string_view text, std::filesystem::path& target,
+               std::string& reason) {
+    target = FreeCorruptName(file);
+    return WriteAtomically(target, text, reason);
+}
+
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& target, std::string& reason) {
+    target = FreeCorruptName(file);
     if (::rename(file.c_str(), target.c_str()) != 0) {
         reason = ErrnoText(errno);
         return false;

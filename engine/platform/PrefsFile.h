@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine::prefs_file {
 
@@ -23,12 +24,24 @@ bool IsValidUtf8(std::string_view text);
 // Floats must be finite (JSON has no infinity or NaN).
 std::string Serialize(const Table& table);
 
-// Reads what Serialize writes (and hand-edited files of the same shape). Anything else (broken
-// JSON, not an object, a value that is no int or float) gives nullopt and the reason.
-std::optional<Table> Parse(std::string_view text, std::string& reason);
+// A value of the file that could not be kept, and why.
+struct DroppedValue {
+    std::string key;
+    std::string why;  // "holds a string instead of a number", "is out of int range", ...
+};
+
+// Reads what Serialize writes (and hand-edited files of the same shape). A file that is no JSON
+// object at all gives nullopt and the reason. Inside an object, a value that is no int or float is
+// left out and listed in `dropped`, so one bad value never costs the rest; of a key given twice
+// the last usable value counts.
+std::optional<Table> Parse(std::string_view text, std::string& reason, std::vector<DroppedValue>& dropped);
+
+// Far above what the game stores (a few hundred bytes); a larger file is not ours.
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 enum class ReadStatus { Ok, Missing, Unreadable };
-// The whole file into `text`; `reason` says why when it is Unreadable.
+// The whole file into `text`; `reason` says why when it is Unreadable. Only a regular file of at
+// most kMaxFileBytes is read: a FIFO or a link to a device is Unreadable at once.
 ReadStatus ReadAll(const std::filesystem::path& file, std::string& text, std::string& reason);
 
 // Creates the folder, writes `<file>.tmp`, syncs it, renames it over `file` and syncs the folder, so
@@ -42,5 +55,9 @@ std::filesystem::path CorruptName(const std::filesystem::path& file, std::string
                                   const std::function<bool(const std::filesystem::path&)>& taken);
 // Renames `file` to a free corrupt name, stored in `target` (also on failure, for the log).
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& target, std::string& reason);
+// Writes `text` (the file as it was read) to a free corrupt name beside `file`, leaving `file` in
+// place until a clean copy replaces it.
+bool CopyAside(const std::filesystem::path& file, std::string_view text, std::filesystem::path& target,
+               std::string& reason);
 
 }  // namespace engine::prefs_file

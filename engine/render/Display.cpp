@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SystemEvents.h"
+#include "engine/platform/WindowSizes.h"
+#include "engine/render/GlxDrawable.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -87,6 +90,7 @@ std::unique_ptr<Display> Display::Open(const Options& options, std::string& erro
 
 Display::~Display() {
     if (eventToken_) SystemEvents::Unsubscribe(eventToken_);
+    if (window_) WindowSizes::Forget(SDL_GetWindowID(window_));
     if (RenderSystem* rs = RenderSystem::Find(); rs && device_ && rs->device() == device_.get()) rs->SetDevice(nullptr);
     device_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -97,10 +101,37 @@ Display::~Display() {
 void Display::RefreshSize() {
     int w = options_.width, h = options_.height;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    // SDL's numbers may be ahead of the window (a fullscreen request nobody carried out): where
+    // the X server can say what the drawable really is, that is what we draw and map clicks to.
+    if (options_.mode == DisplayMode::Window) GlxDrawableSize(window_, w, h);
     float dpi = 96.0f;
     const int index = SDL_GetWindowDisplayIndex(window_);
     if (index >= 0) SDL_GetDisplayDPI(index, &dpi, nullptr, nullptr);
     Screen::SetSize(w, h, dpi);
+    WindowSizes::Set(SDL_GetWindowID(window_), w, h);
+}
+
+void Display::CheckFullscreenHappened() {
+    if (!fullscreen_ || ownFullscreen_ || fullscreenAskedAt_ == 0) return;
+    if (SDL_GetTicks64() - fullscreenAskedAt_ < kFullscreenGraceMs) return;
+    fullscreenAskedAt_ = 0;
+    if (Screen::width() != sizeBeforeFullscreen_[0] || Screen::height() != sizeBeforeFullscreen_[1]) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    int points = 0, pixels = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    SDL_GetWindowSizeInPixels(window_, &pixels, &unused);
+    const float density = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+    if (Screen::width() == static_cast<int>(static_cast<float>(bounds.w) * density)) return;  // covers it already
+    // The window kept its size: no window manager took the request (a bare X server). Make the
+    // window cover its display ourselves, without borders.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    ownFullscreen_ = true;
+    Debug::Log(Format("Display: no window manager made the window fullscreen; it covers the display itself ({0}x{1})",
+                      bounds.w, bounds.h));
 }
 
 void Display::OnEvent(const void* raw) {
@@ -116,12 +147,34 @@ void Display::OnEvent(const void* raw) {
 void Display::ToggleFullscreen() {
     if (options_.mode != DisplayMode::Window) return;
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) {
+        RefreshSize();
+        sizeBeforeFullscreen_[0] = Screen::width();
+        sizeBeforeFullscreen_[1] = Screen::height();
+        // Where the window goes back to, should it have to cover the display itself.
+        SDL_GetWindowPosition(window_, &windowedRect_.x, &windowedRect_.y);
+        SDL_GetWindowSize(window_, &windowedRect_.w, &windowedRect_.h);
+        fullscreenAskedAt_ = std::max<Uint64>(1, SDL_GetTicks64());
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (ownFullscreen_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedRect_.w, windowedRect_.h);
+        SDL_SetWindowPosition(window_, windowedRect_.x, windowedRect_.y);
+        ownFullscreen_ = false;
+    } else {
+        fullscreenAskedAt_ = 0;
+        SDL_SetWindowFullscreen(window_, 0);
+    }
     Screen::ConfirmFullScreen(fullscreen_);
     RefreshSize();
 }
 
 void Display::ApplyRequests() {
+    if (options_.mode == DisplayMode::Window) {
+        // Every frame, not only on SDL's window events: those do not come for every change.
+        RefreshSize();
+        CheckFullscreenHappened();
+    }
     const Screen::Request r = Screen::TakeRequest();
     if (r.resize && !fullscreen_) {
         SDL_SetWindowSize(window_, r.width, r.height);

@@ -76,7 +76,7 @@ public:
     const ShaderInfo& shader() const { return *shader_; }
     void setShader(std::string_view name);
 
-    // Name-based and id-based access, as in Unity.
+    // Name-based and id-based access (ids from Shader::PropertyToID).
     void SetColor(std::string_view name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
     void SetColor(int id, const Color& c) { SetVector(id, Vector4(c)); }
     Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }

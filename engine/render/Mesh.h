@@ -24,7 +24,7 @@ struct GpuResource {
 class Mesh : public Object {
 public:
     Mesh() = default;
-    // A deep copy (the GPU copy is not shared); the name gets " (Instance)" as in Unity.
+    // A deep copy (the GPU copy is not shared); the name gets " (Instance)".
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh&) = delete;
 

@@ -1,6 +1,6 @@
 #pragma once
 // ParticleSystem: CPU-simulated particles drawn as camera-facing billboards, one batch per
-// system. The modules are public records, as in Unity (ps.main.startLifetime = 2). The render
+// system. The modules are public records (ps.main.startLifetime = 2). The render
 // system steps every enabled system once per frame, after LateUpdate, with the scaled frame time.
 //   emission: rate over time, rate over distance moved, bursts at times within the duration
 //   shape:    where particles start and which way they fly (cone, sphere, hemisphere, box, circle)

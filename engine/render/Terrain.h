@@ -27,7 +27,7 @@ public:
     int alphamapLayers() const { return splatMap ? 4 : 0; }
     // Weight 0..1 of one layer at cell (x, z); 0 outside the map.
     float GetAlphamap(int x, int z, int layer) const;
-    // Weights of a block of cells, [z][x][layer] flattened, as Unity's GetAlphamaps.
+    // Weights of a block of cells, [z][x][layer] flattened.
     std::vector<float> GetAlphamaps(int x, int z, int width, int height) const;
     void SetAlphamap(int x, int z, const float weights[4]);
 };

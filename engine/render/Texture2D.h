@@ -29,7 +29,7 @@ public:
     TextureWrapMode wrapMode() const { return wrap_; }
     void setWrapMode(TextureWrapMode w) { wrap_ = w; ++version_; }
 
-    // (0, 0) is the bottom-left pixel, as in Unity. Out-of-range reads clamp; writes are ignored.
+    // (0, 0) is the bottom-left pixel. Out-of-range reads clamp; writes are ignored.
     Color32 GetPixel32(int x, int y) const;
     Color GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
     void SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32(c)); }

@@ -10,12 +10,14 @@
 #include <sstream>
 
 #include "app/Cli.h"
+#include "tests/app/ExeSupport.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using app::CliOptions;
 using app::ParseCommandLine;
+using app_tests::RunSkyramp;
 using testing_support::ScratchDir;
 
 struct FlagCase {
@@ -71,24 +73,6 @@ TEST(FlagValues, LandInTheOptions) {
     EXPECT_EQ(o.contentDir, "/tmp/c");
     EXPECT_EQ(o.width, 2400);
     EXPECT_EQ(o.height, 1080);
-}
-
-// Runs the built executable with a private data folder; returns the exit code and the output.
-struct RunResult {
-    int code;
-    std::string output;
-};
-RunResult RunSkyramp(const std::string& args, const std::filesystem::path& dataHome, const std::string& envPrefix = "env") {
-    const std::string exe = std::string(SKYRAMP_BINARY_DIR) + "/app/skyramp";
-    const std::string cmd = envPrefix + " XDG_DATA_HOME='" + dataHome.string() + "' " + exe + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
 }
 
 TEST(Executable, RunsHeadlessAndRejectsBadFlags) {

@@ -71,6 +71,9 @@ private:
     std::string adapter_;
 };
 
+// The domain of every error our ads layer and its simulator raise.
+inline constexpr const char* kAdErrorDomain = "skyramp.ads";
+
 class AdError {
 public:
     AdError() = default;

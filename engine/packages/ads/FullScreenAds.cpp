@@ -5,7 +5,7 @@
 namespace engine::ads {
 
 namespace {
-const char* const kDomain = "com.google.android.gms.ads";
+const char* const kDomain = kAdErrorDomain;
 }
 
 FullScreenAd::FullScreenAd(AdFormat format, std::weak_ptr<AdsPlatform> platform, int handle)

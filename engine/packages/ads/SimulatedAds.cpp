@@ -7,7 +7,7 @@
 namespace engine::ads {
 
 namespace {
-const char* const kDomain = "com.google.android.gms.ads";
+const char* const kDomain = kAdErrorDomain;
 const char* const kAdapter = "SimulatedAdapter";
 }  // namespace
 

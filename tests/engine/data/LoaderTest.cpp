@@ -1,6 +1,8 @@
 // Scene data: what loads, and the one clear error for each kind of mistake.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/data/Event.h"
 #include "engine/data/Reflect.h"
 #include "tests/support/EngineFixture.h"
@@ -195,11 +197,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"missing template", "{\"objects\": [{\"name\": \"Root\"},\n {\"template\": \"Nope\"}]}", 2, {"no template named 'Nope'"}},
         BadCase{"duplicate key", "{\"objects\": [{\"name\": \"Root\", \"components\": [{\"type\": \"Linker\",\n \"number\": 1,\n \"number\": 2}]}]}", 3,
                 {"duplicate key \"number\""}},
-        BadCase{"broken JSON", "{\"objects\": [{\"name\": \"Root\",\n \"components\": [}]}", 2, {"invalid JSON"}}),
+        BadCase{"broken JSON", "{\"objects\": [{\"name\": \"Root\",\n \"components\": [}]}", 2, {"invalid JSON"}},
+        BadCase{"number past a double", "{\"objects\": [{\"name\": \"Root\", \"components\": [{\"type\": \"Everything\",\n \"speed\": 1e400}]}]}", 2,
+                {"number 1e400 is too large"}},
+        BadCase{"number past a float", "{\"objects\": [{\"name\": \"Root\", \"components\": [{\"type\": \"Everything\",\n \"speed\": 1e39}]}]}", 2,
+                {"Everything.speed", "number out of range"}},
+        BadCase{"key given twice as different kinds", "{\"objects\": [{\"name\": \"Root\", \"children\": [{\"name\": \"A\"}],\n \"children\": 3}]}", 2,
+                {"duplicate key \"children\" (first on line 1)"}}),
     [](const ::testing::TestParamInfo<BadCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// Generators write the largest float as 3.4028235e+38, a shade above it as a double.
+TEST_F(Loader, TheLargestFloatAsWrittenOutLoads) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Root", "components": [{"type": "Everything",
+        "speed": -3.4028235e+38, "offset": [3.4028235e+38, 0, 0]}]}]})"))
+        << log->Dump();
+    auto* e = GameObject::Find("Root")->GetComponent<Everything>();
+    EXPECT_EQ(e->speed, std::numeric_limits<float>::lowest());
+    EXPECT_EQ(e->offset.x, std::numeric_limits<float>::max());
+}
+
+TEST_F(Loader, AHugeUnknownKeyIsQuotedInShortAndNotMatchedAgainstTheNames) {
+    const std::string key(10'000'000, 'q');
+    EXPECT_FALSE(LoadScene("{\"objects\": [{\"name\": \"Root\",\n \"" + key + "\": 1}]}"));
+    ASSERT_EQ(log->Count(LogLevel::Error), 2) << "the content error and the failed scene";
+    const std::string& error = log->Entries().front().message;
+    EXPECT_LT(error.size(), 400u);
+    EXPECT_NE(error.find("S.json:2:"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown object key 'qqqq"), std::string::npos) << error;
+    EXPECT_NE(error.find("(10000000 bytes)"), std::string::npos) << error;
+    EXPECT_EQ(error.find("did you mean"), std::string::npos) << error;
+}
 
 }  // namespace

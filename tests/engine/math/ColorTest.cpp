@@ -98,7 +98,7 @@ TEST(Color, ArithmeticLerpAndDerivedValues) {
     EXPECT_EQ(c.linear().a, 0.3f);
     EXPECT_TRUE(Color(0.5f, 0.5f, 0.5f) == Color::gray);
     EXPECT_TRUE(Color::grey == Color::gray);
-    EXPECT_TRUE(NearColor(Color::yellow, Color(1, 235 / 255.0f, 4 / 255.0f, 1), 1e-6f));  // Unity's warm yellow
+    EXPECT_TRUE(NearColor(Color::yellow, Color(1, 235 / 255.0f, 4 / 255.0f, 1), 1e-6f));  // the warm yellow
 }
 
 TEST(Color, ToStringUsesThreeDecimals) {

@@ -55,7 +55,7 @@ TEST(Mathf, LerpClampsTAndLerpUnclampedExtrapolates) {
     EXPECT_FLOAT_EQ(Mathf::Lerp(2, 4, -1.0f), 2.0f);
     EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(2, 4, 2.0f), 6.0f);
     EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(2, 4, -1.0f), 0.0f);
-    // Across 0/360 the short way, landing on 360 rather than 0 as Unity does.
+    // Across 0/360 the short way, landing on 360 rather than 0.
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(350, 10, 0.5f), 360.0f);
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(10, 350, 0.5f), 0.0f);
 }
@@ -133,7 +133,7 @@ TEST(Mathf, MinAndMaxOfLists) {
 TEST(Mathf, PowersOfTwo) {
     const int closest[][2] = {{0, 0}, {1, 1}, {3, 4}, {5, 4}, {6, 8}, {7, 8}, {90, 64}, {100, 128}};
     for (const auto& c : closest) EXPECT_EQ(Mathf::ClosestPowerOfTwo(c[0]), c[1]) << c[0];
-    EXPECT_TRUE(Mathf::IsPowerOfTwo(0));  // as in Unity
+    EXPECT_TRUE(Mathf::IsPowerOfTwo(0));  // by the bit test
     EXPECT_TRUE(Mathf::IsPowerOfTwo(1));
     EXPECT_TRUE(Mathf::IsPowerOfTwo(1024));
     EXPECT_FALSE(Mathf::IsPowerOfTwo(3));

@@ -153,7 +153,7 @@ TEST(Quaternion, FromToRotationTurnsFromOntoToIncludingOpposites) {
         EXPECT_TRUE(Near(q * p[0].normalized(), p[1].normalized()));
         EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, q), Vector3::Angle(p[0], p[1]), 0.01f);
     }
-    // Opposite vectors turn about the world axis least aligned with from, as Unity's does.
+    // Opposite vectors turn about the world axis least aligned with from.
     EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward, Vector3::back),
                              Quaternion::AngleAxis(180, Vector3::right)));
 }
@@ -170,7 +170,7 @@ TEST(Quaternion, EqualityUsesTheDotProduct) {
     Quaternion negated(-q.x, -q.y, -q.z, -q.w);
     EXPECT_TRUE(q == Quaternion::Euler(10, 20, 30.01f));
     EXPECT_FALSE(q == Quaternion::Euler(10, 20, 31));
-    EXPECT_FALSE(q == negated);  // the same rotation, but not equal, as in Unity
+    EXPECT_FALSE(q == negated);  // the same rotation, but not equal
     EXPECT_EQ(Quaternion::Angle(q, negated), 0.0f);
 }
 

@@ -1,8 +1,12 @@
-// A save killed at any moment leaves the old or the new file, never a broken or missing one.
+// A save killed at any moment leaves the old or the new file, never a broken or missing one; a
+// change is on disk by the end of its frame, so a kill right after it keeps it.
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsAutosave.h"
 #include "engine/platform/PrefsFile.h"
 #include "tests/engine/platform/PrefsTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,60 @@ TEST_F(PrefsTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     Prefs::Open(file);
     EXPECT_TRUE(log.Entries().empty()) << log.Dump();
     EXPECT_TRUE(Prefs::HasKey(Key(kKeys - 1)));
+}
+
+// Earns 25 coins in frames 3 and 5 of a run, as a race win would, and tells the parent once the
+// frame after the second one has begun.
+class CoinPickup final : public Component {
+public:
+    int tell = -1;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        if (frame == 3 || frame == 5) PlayerPrefs::SetInt("Coins", PlayerPrefs::GetInt("Coins") + 25);
+        if (frame == 3) PlayerPrefs::SetInt("unlockedLevel", 4);
+        const char byte = 1;
+        if (frame == 6 && ::write(tell, &byte, 1) != 1) ::_exit(3);
+    }
+};
+
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& file, int tell) {
+    Prefs::Open(file);
+    EngineOptions options;
+    options.contentDir = testing_support::TestData("content");
+    Engine engine(options);
+    engine.AddModule(std::make_unique<PrefsAutosave>());
+    GameObject::Create("Pickup")->AddComponent<CoinPickup>()->tell = tell;
+    for (;;) engine.Frame(0.02f);
+}
+
+TEST_F(PrefsTest, AKillRightAfterACoinChangeKeepsTheCoins) {
+    const auto file = File();
+    WriteText(file, "{\"Coins\": 100, \"Music\": 0.5}");
+    int tell[2];
+    ASSERT_EQ(::pipe(tell), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) {
+        ::close(tell[0]);
+        PlayUntilKilled(file, tell[1]);
+    }
+    ::close(tell[1]);
+    char byte = 0;
+    const bool told = ::read(tell[0], &byte, 1) == 1;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(tell[0]);
+    ASSERT_TRUE(told) << "the child died before its sixth frame, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    LogCapture log;
+    Prefs::Open(file);
+    EXPECT_TRUE(log.Entries().empty()) << log.Dump();
+    EXPECT_EQ(Prefs::GetInt("Coins"), 150);
+    EXPECT_EQ(Prefs::GetInt("unlockedLevel"), 4);
+    EXPECT_EQ(Prefs::GetFloat("Music"), 0.5f);
 }
 
 }  // namespace

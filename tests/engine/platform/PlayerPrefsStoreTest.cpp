@@ -4,6 +4,7 @@
 #include "tests/engine/platform/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <climits>
@@ -220,6 +221,77 @@ TEST_F(PrefsTest, ALeftoverTemporaryFileIsIgnoredAndOverwritten) {
     EXPECT_FALSE(std::filesystem::exists(tmp));
     Reload();
     EXPECT_EQ(Prefs::GetInt("Coins"), 4);
+}
+
+// What the file holds now, without touching the store.
+int CoinsOnDisk(const std::filesystem::path& file) {
+    const std::string text = ReadText(file);
+    const auto at = text.find("\"Coins\": ");
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + 9));
+}
+
+TEST_F(PrefsTest, EachFrameEndWritesItsChangesAndASliderDraggedEveryFrameIsRationed) {
+    Prefs::Open(File());
+    double now = 1000.0;
+    Prefs::SaveAtEndOfFrame(now);
+    EXPECT_FALSE(std::filesystem::exists(File())) << "nothing changed";
+
+    // Separate changes a few frames apart (a win, an unlock, a purchase) each reach the disk at
+    // the end of their own frame.
+    for (int coins = 1; coins <= static_cast<int>(Prefs::kAutosaveBurst); ++coins) {
+        Prefs::SetInt("Coins", coins);
+        now += 0.05;
+        Prefs::SaveAtEndOfFrame(now);
+        EXPECT_EQ(CoinsOnDisk(File()), coins);
+    }
+
+    // Ten seconds of a slider dragged at 60 frames a second.
+    int writes = 0;
+    std::string last = ReadText(File());
+    for (int frame = 0; frame < 600; ++frame) {
+        Prefs::SetFloat("Music", static_cast<float>(frame) / 600.0f);
+        now += 1.0 / 60.0;
+        Prefs::SaveAtEndOfFrame(now);
+        const std::string text = ReadText(File());
+        writes += text != last ? 1 : 0;
+        last = text;
+    }
+    EXPECT_LE(writes, static_cast<int>(10 * Prefs::kAutosaveRate) + 1);
+    EXPECT_GE(writes, static_cast<int>(10 * Prefs::kAutosaveRate) - 1);
+    // The drag's last position goes out with the first write that comes due after it.
+    for (int frame = 0; frame < 60; ++frame) {
+        now += 1.0 / 60.0;
+        Prefs::SaveAtEndOfFrame(now);
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File()))["Music"].get<float>(), 599.0f / 600.0f);
+
+    // An explicit save writes at once, whatever the ration says.
+    for (int coins = 100; coins < 110; ++coins) {
+        Prefs::SetInt("Coins", coins);
+        Prefs::Save();
+        EXPECT_EQ(CoinsOnDisk(File()), coins);
+    }
+}
+
+TEST_F(PrefsTest, AfterAFailedWriteTheFrameEndsWaitBeforeTryingAgain) {
+    Prefs::Open(File());
+    Prefs::SetInt("Coins", 1);
+    Prefs::SaveAtEndOfFrame(10.0);
+    std::filesystem::remove(File());
+    std::filesystem::create_directories(File() / "in-the-way");  // the rename onto it fails
+
+    LogCapture log;
+    Prefs::SetInt("Coins", 2);
+    double now = 11.0;
+    Prefs::SaveAtEndOfFrame(now);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
+    for (; now < 10.9 + Prefs::kRetryInterval; now += 0.1) Prefs::SaveAtEndOfFrame(now);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one error, not one a frame\n" << log.Dump();
+
+    std::filesystem::remove_all(File());
+    Prefs::SaveAtEndOfFrame(11.1 + Prefs::kRetryInterval);
+    EXPECT_EQ(CoinsOnDisk(File()), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
 }
 
 TEST(PlayerPrefsDefaultPath, FollowsXdgDataHomeThenHome) {

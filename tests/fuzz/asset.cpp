@@ -1,0 +1,12 @@
+// Settings assets: any registered asset type with its fields.
+#include "engine/data/ContentFiles.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Workspace& w = fuzz::Workspace::Get();
+    w.Write("assets/Fuzz.json", fuzz::Text(data, size));
+    fuzz::TemplateSceneGuard guard;
+    engine::FileContentLoader loader(w.root());
+    loader.Asset("Fuzz");
+    return 0;
+}
