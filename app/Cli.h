@@ -20,11 +20,16 @@ struct CliOptions {
     bool touch = false;           // desktop touch mode: the mouse acts as one finger, the platform counts as mobile
     std::string drive;            // scripted run: drive the player's bike from this JSON script (headless)
     std::string spawn;            // spawn point of the scripted run (default "Straight")
-    std::string report;           // where the scripted run's JSON report goes (default: standard output)
+    std::string report;           // where a scripted run's or a race's JSON report goes (default: standard output)
     int width = 1280, height = 720;  // --size: pixels of the window or the offscreen picture
     std::string audioOut;         // record everything the game plays into this WAV (48 kHz stereo)
     std::string telemetry;        // write one CSV row per physics step per vehicle to this file
+    int level = -1;               // race this level (0..19) in the race scene, with a scratch settings store; -1: none
+    bool autopilot = false;       // with --level: a route-following driver rides the player's bike
 };
+
+// Levels of the race scene: 0 to LastLevel.
+inline constexpr int LastLevel = 19;
 
 struct CliResult {
     bool ok = true;

@@ -35,16 +35,16 @@ FORWARD_FRICTION = {"extremumSlip": 0.25, "extremumValue": 2.0, "asymptoteSlip":
 SIDEWAYS_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.3, "asymptoteSlip": 0.7, "asymptoteValue": 1.0, "stiffness": 1}
 
 
-def wheel_collider():
+def wheel_collider(forward_friction=FORWARD_FRICTION, sideways_friction=SIDEWAYS_FRICTION):
     return {"type": "WheelCollider", "radius": WHEEL_R, "mass": 15, "wheelDampingRate": 0.25,
             "suspensionDistance": TRAVEL, "forceAppPointDistance": 0.5, "center": [0, 0.1, 0],
             # Soft enough for landings (2.5 Hz on the ~110 kg each wheel carries), damped near critical.
             "suspensionSpring": {"spring": 15000, "damper": 2200, "targetPosition": 0.5},
-            "forwardFriction": FORWARD_FRICTION, "sidewaysFriction": SIDEWAYS_FRICTION}
+            "forwardFriction": forward_friction, "sidewaysFriction": sideways_friction}
 
 
 ENGINE = {
-    "MaxMotorTorque": 70,  # N m at the rear wheel before the gear: 14:1 in first gives ~2100 N
+    "MaxMotorTorque": 78,  # N m at the rear wheel before the gear: 13.3:1 in first gives ~1900 N at idle revs
     "MotorTorqueFromRpmCurve": [[0.7, 0.6], [2, 0.75], [4, 0.92], [6, 1.0], [7, 0.85]],
     "MaxRPM": 7000, "MinRPM": 1000,
     "RPMEngineToRPMWheelsFast": 15, "RPMEngineToRPMWheelsSlow": 4,
@@ -57,24 +57,28 @@ ENGINE = {
 }
 
 GEARBOX = {
-    # Quick arcade shifts; five gears, 14.0 down to 5.2 overall. Top speed is where the top gear
-    # runs out of revs: (7000 + 400) / 5.2 wheel rpm at 0.32 m, about 165 km/h.
+    # Quick arcade shifts; five gears, 13.3 (short of wheelspin) down to 4.4 overall. Top speed is
+    # where the air drag takes all the drive, about 164 km/h at 6100 rpm in top; the top gear would
+    # only run out of revs near 185 km/h, so boost's extra torque is real extra speed there too.
     "ChangeUpGearTime": 0.12, "ChangeDownGearTime": 0.1, "AutomaticGearBox": True,
-    "GearsRatio": [2.7, 1.85, 1.4, 1.17, 1.0], "MainRatio": 5.2,
+    "GearsRatio": [2.55, 1.82, 1.38, 1.1, 0.85], "MainRatio": 5.2,
     "HasRGear": True, "ReversGearRatio": 2.5,
 }
 
 STEER = {
     "MaxSteerAngle": 30, "EnableSteerLimit": True,
     # Full lock when walking pace, a few degrees at speed: a bike turns with little steer.
-    "SteerLimitCurve": [[0, 1], [5, 0.7], [15, 0.4], [30, 0.18], [50, 0.1]],
+    "SteerLimitCurve": [[0, 1], [5, 0.7], [15, 0.3], [30, 0.18], [50, 0.1]],
     "SteerChangeSpeedToVelocity": [[0, 150], [30, 250]],
     "SteerChangeSpeedFromVelocity": [[0, 80], [30, 120]],
     "MaxVelocityAngleForHelp": 120, "MinSpeedForHelp": 1.5,
     # A bike's slide angle is its rear tyre's slip in every turn: a strong counter-steer would
     # straighten every turn, so the help is a hint only.
     "HelpDriftIntensity": 0.05,
-    "HandBrakeAngularHelpCurve": [[-5, -4], [0, 0], [5, 4]],
+    # Yaw help, rad/s^2 per unit of steering: with the hand brake (read at minus the yaw rate) it
+    # swings the tail into the turn; in a standstill burnout (read at the yaw rate, times 5) it
+    # pivots the bike, fading out near 4 rad/s.
+    "HandBrakeAngularHelpCurve": [[-6, 0.5], [-2, 2], [0, 2], [2, 1.2], [4, 0]],
     "DriftResistanceCurve": [[-5, 0], [0, 0], [5, 0]],
     "MaxSpeedForMaxAngularHelp": 20, "DriftLimitAngle": 0,
     "ABS": 1, "TCS": 0,
@@ -86,7 +90,15 @@ BIKE = {
     # Roll rate by lean error: zero at zero so the bike stands still; quick for large errors.
     "RollAngualrLimit": [[0, 0], [1, 0.4], [5, 1.8], [15, 4], [45, 6], [90, 8]],
     "WheelOffsetInMaxRoll": 0.1, "MaxHeightDiffWheelsForChangeCom": 1, "TargetReverseSpeed": 3,
+    # The rider's weight comes back as the nose dives, so the bike balances on its front wheel
+    # near 38 degrees; easing the front brake from 15 degrees keeps a stoppie well short of that.
+    "StoppieLimitAngle": 30,
 }
+
+
+# Half the air density times the drag area of bike and rider (about 0.5 m^2), kg/m: 640 N at
+# 164 km/h, a quarter of that at 80 km/h.
+AIR_DRAG = {"DragCoefficient": 0.31}
 
 
 def mat(name, color, **extra):
@@ -148,13 +160,33 @@ def body_parts(body, second):
     ]
 
 
+TUNING_KEYS = ("ENGINE", "GEARBOX", "STEER", "BIKE", "FORWARD_FRICTION", "SIDEWAYS_FRICTION", "AIR_DRAG")
+
+
+def tuned(tuning):
+    """The default tuning records with `tuning`'s sub-dicts laid over them key by key."""
+    base = {"ENGINE": ENGINE, "GEARBOX": GEARBOX, "STEER": STEER, "BIKE": BIKE,
+            "FORWARD_FRICTION": FORWARD_FRICTION, "SIDEWAYS_FRICTION": SIDEWAYS_FRICTION, "AIR_DRAG": AIR_DRAG}
+    tuning = tuning or {}
+    unknown = sorted(set(tuning) - set(TUNING_KEYS))
+    if unknown:
+        raise ValueError("bike_template: unknown tuning record(s) %s (known: %s)" % (", ".join(unknown), ", ".join(TUNING_KEYS)))
+    # A field the defaults leave out (a turbo rate, say) may be given too; the scene loader
+    # names any that the record does not have.
+    return {key: {**record, **(tuning.get(key) or {})} for key, record in base.items()}
+
+
 @vehicle_damage_parts.with_damage_parts
 @vehicle_effects.with_bike_effects
-def bike_template(name, body_color, second_color="#F1F2F4"):
+def bike_template(name, body_color, second_color="#F1F2F4", tuning=None):
+    """The sport bike, named `name`, painted `body_color` and `second_color`. `tuning` may hold
+    ENGINE, GEARBOX, STEER, BIKE, FORWARD_FRICTION, SIDEWAYS_FRICTION and AIR_DRAG dicts whose
+    keys override the defaults one by one."""
+    t = tuned(tuning)
     wheel = lambda wname, z, front: {
         "name": wname, "position": [0, WHEEL_R, z], "layer": "Vehicle",
         "components": [
-            wheel_collider(),
+            wheel_collider(t["FORWARD_FRICTION"], t["SIDEWAYS_FRICTION"]),
             {"type": "BikeWheel", "SteerPercent": 1 if front else 0, "DriveWheel": not front,
              # Most braking is at the front; the rear alone would lock early.
              "MaxBrakeTorque": 1300 if front else 200, "HandBrakeWheel": not front,
@@ -169,10 +201,11 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
              "Wheels": ["./FrontWheel", "./RearWheel"], "COM": "./COM",
              "FirstPersonCameraPos": "./FirstPersonCamera",
              "StartEngineInAwake": True, "StartEngineDellay": 0.5,
-             "Engine": ENGINE, "Gearbox": GEARBOX, "Steer": STEER, "Bike": BIKE,
+             "Engine": t["ENGINE"], "Gearbox": t["GEARBOX"], "Steer": t["STEER"], "Bike": t["BIKE"],
              "Handlebar": "./Handlebar", "FrontFork": "./FrontFork",
              "RearForkParent": "./SwingArmPivot", "RearFork": "./SwingArmPivot/SwingArm",
-             "FrontComPosition": "./FrontCom", "RearComPosition": "./RearCom"}],
+             "FrontComPosition": "./FrontCom", "RearComPosition": "./RearCom"},
+            {"type": "AirDrag", **t["AIR_DRAG"]}],
         # Child order is the race scene's contract: 0 celebration, 1 and 2 rider models (one is
         # removed at spawn), then the intro camera's point, ..., and the boost effect last (child
         # 12 once a rider model is gone).
@@ -211,17 +244,15 @@ def bike_template(name, body_color, second_color="#F1F2F4"):
     }
 
 
-write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
-
 # --- the player's rig -------------------------------------------------------------------------
-write("templates/PlayerController.json", with_dashboard({
+PLAYER_RIG = with_dashboard({
     "name": "PlayerController",
     "components": [{"type": "PlayerController", "InitializeObjects": ["./Input"], "NeedAddAudiolistinerToCar": True}],
     "children": [
         # The input-manager bindings read the keyboard (arrows or WASD, keypad 8 and 2 to lean)
         # and a game controller (left stick, triggers, buttons) alike.
         {"name": "Input", "components": [{"type": "CarControllerInput", "UseBindingsFromInputManager": True}]}],
-}))
+})
 
 # --- the ground registry ----------------------------------------------------------------------
 GROUNDS = [
@@ -232,16 +263,17 @@ GROUNDS = [
     ("Dirt", "Dirt", 0.75),
     ("Desert", "Desert", 0.6),
 ]
-write("templates/GroundDetection.json", vehicle_effects.add_ground_effects({
+GROUND_REGISTRY = vehicle_effects.add_ground_effects({
     "name": "GroundDetection",
     "components": [{"type": "GroundDetection", "DefaultGroundType": "Asphalt",
                     "Configs": [{"Caption": c, "GroundType": t, "WheelStiffness": s,
                                  "TemperatureDependent": t == "Asphalt", "SpeedDependent": t != "Asphalt"}
                                 for c, t, s in GROUNDS]}],
-}))
+})
 
 # --- the test track ---------------------------------------------------------------------------
-# A 400 m x 2000 m asphalt plane centred on the origin, top at y = 0.
+# A 400 m x 4000 m asphalt plane from z = -1000 to 3000, top at y = 0: 3 km of straight ahead
+# of the Straight spawn, room to reach top speed and then boost past it.
 
 
 SURFACE = {
@@ -294,58 +326,69 @@ def marking(name, mesh, position, rotation=None):
     return o
 
 
-scene = {"objects": [
-    # Escape goes back to the main menu.
-    {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "MainMenu"}]},
-    {"name": "RenderSettings", "components": [
-        {"type": "SceneRenderSettings", "ambientMode": "Trilight",
-         "ambientSkyColor": "#8AA6CC", "ambientEquatorColor": "#767E88", "ambientGroundColor": "#4A4940",
-         "fog": True, "fogMode": "Linear", "fogColor": "#C9DDF0", "fogStartDistance": 120, "fogEndDistance": 700,
-         "skybox": {"shader": "Skybox/Procedural", "name": "TestTrackSky",
-                    "properties": {"_SkyTint": "#3F7FD6", "_HorizonColor": "#CFE2F5", "_GroundColor": "#8E9AA6",
-                                   "_CloudCover": 0.4, "_Exposure": 1.0}},
-         "sun": "Sun"}]},
-    {"name": "Sun", "rotation": [48, 35, 0], "components": [
-        {"type": "Light", "lightType": "Directional", "color": "#FFF1DC", "intensity": 1.3, "shadows": "Soft", "shadowStrength": 0.8}]},
-    # A plain chase view; the game's camera rig replaces it in the race scenes.
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -6], "components": [
-        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 900},
-        {"type": "AudioListener"},
-        {"type": "SimpleChaseView"}]},
-    spawn("Straight", [0, 0.05, 0]),
-    spawn("Curve", [-130, 0.05, 120]),
-    spawn("Ramp", [RAMP_X, 0.05, 0]),
-    spawn("Sand", [-100, 0.05, -340]),
-    spawn("Gravel", [100, 0.05, -340]),
-    {"template": "GroundDetection"},
-    {"name": "GameController", "components": [{"type": "GameController"}, {"type": "BindPlayerAtStart"}]},
-    # Seen as a finely divided plane: fog and light are worked per vertex, so one huge face would
-    # wash out as if it were all far away.
-    {**box("Asphalt", [0, -0.5, 0], [400, 1, 2000], ground="Asphalt", visible=False), "children": [
-        {"name": "Surface", "position": [0, 0.5, 0], "components": [
-            {"type": "MeshFilter", "mesh": {"generator": "plane", "width": 400, "depth": 2000, "subdivisions": 80}},
-            {"type": "MeshRenderer", "materials": [SURFACE["Asphalt"]], "shadowCastingMode": "Off"}]}]},
-    # The curve: a flat ring of 30 m radius around (-100, 0, 200), entered heading +z at x = -130
-    # after an 80 m run-up from its spawn point; its marking is a thin asphalt annulus.
-    {"name": "CurveCentre", "position": [-100, 0, 200]},
-    # Painted guides: the straight lane, the curve's ring and its run-up.
-    marking("StraightLine", {"generator": "box", "size": [0.25, 0.01, 1000]}, [0, 0.006, 500]),
-    marking("CurveRunUp", {"generator": "box", "size": [0.25, 0.01, 80]}, [-130, 0.006, 160]),
-    {"name": "CurveRing", "position": [-130, 0.012, 200], "components": [
-        {"type": "MeshFilter", "mesh": {"generator": "trackCurve", "radius": 30, "angle": 360, "width": 6,
-                                        "thickness": 0.01, "kerbWidth": 0.5, "segments": 96}},
-        {"type": "MeshRenderer", "materials": [mat("TrackDeck", "#FFFFFF", glossiness=0.1)], "shadowCastingMode": "Off"}]},
-    marking("RampLine", {"generator": "box", "size": [0.25, 0.01, 150]}, [RAMP_X, 0.006, 75]),
-    slab("RampUp", RAMP_Z, 0.0, lip, RAMP_H, 8, RAMP_X),
-    # The landing: a 12 m deck level with the lip, then a long gentle slope back to the ground.
-    box("LandingDeck", [RAMP_X, RAMP_H / 2, lip + GAP + 6], [10, RAMP_H, 12], ground="Asphalt", look="Ramp"),
-    slab("Landing", lip + GAP + 12, RAMP_H, lip + GAP + 12 + landing_run, 0.0, 10, RAMP_X),
-    # Loose surfaces: a 5 mm step above the asphalt, marked by their ground type.
-    box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
-    box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
-]}
-player_rigs.add_touch_content(write, scene)
-vehicle_damage_parts.add_crash_area(scene)
-write("scenes/TestTrack.json", scene)
+def test_track():
+    return {"objects": [
+        # Escape goes back to the main menu.
+        {"name": "Back", "components": [{"type": "SceneLink", "escapeTo": "MainMenu"}]},
+        {"name": "RenderSettings", "components": [
+            {"type": "SceneRenderSettings", "ambientMode": "Trilight",
+             "ambientSkyColor": "#8AA6CC", "ambientEquatorColor": "#767E88", "ambientGroundColor": "#4A4940",
+             "fog": True, "fogMode": "Linear", "fogColor": "#C9DDF0", "fogStartDistance": 120, "fogEndDistance": 700,
+             "skybox": {"shader": "Skybox/Procedural", "name": "TestTrackSky",
+                        "properties": {"_SkyTint": "#3F7FD6", "_HorizonColor": "#CFE2F5", "_GroundColor": "#8E9AA6",
+                                       "_CloudCover": 0.4, "_Exposure": 1.0}},
+             "sun": "Sun"}]},
+        {"name": "Sun", "rotation": [48, 35, 0], "components": [
+            {"type": "Light", "lightType": "Directional", "color": "#FFF1DC", "intensity": 1.3, "shadows": "Soft", "shadowStrength": 0.8}]},
+        # A plain chase view; the game's camera rig replaces it in the race scenes.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -6], "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 900},
+            {"type": "AudioListener"},
+            {"type": "SimpleChaseView"}]},
+        spawn("Straight", [0, 0.05, 0]),
+        spawn("Curve", [-130, 0.05, 120]),
+        spawn("Ramp", [RAMP_X, 0.05, 0]),
+        spawn("Sand", [-100, 0.05, -340]),
+        spawn("Gravel", [100, 0.05, -340]),
+        # Crash tests: one in the gap after the ramp facing the hollow under its plank, one facing
+        # the landing deck's front face.
+        spawn("UnderRamp", [RAMP_X, 0.05, lip + 7.5], 180),
+        spawn("DeckWall", [RAMP_X, 0.05, lip + 1.5]),
+        {"template": "GroundDetection"},
+        {"name": "GameController", "components": [{"type": "GameController"}, {"type": "BindPlayerAtStart"}]},
+        # Seen as a finely divided plane: fog and light are worked per vertex, so one huge face would
+        # wash out as if it were all far away.
+        {**box("Asphalt", [0, -0.5, 1000], [400, 1, 4000], ground="Asphalt", visible=False), "children": [
+            {"name": "Surface", "position": [0, 0.5, 0], "components": [
+                {"type": "MeshFilter", "mesh": {"generator": "plane", "width": 400, "depth": 4000, "subdivisions": 120}},
+                {"type": "MeshRenderer", "materials": [SURFACE["Asphalt"]], "shadowCastingMode": "Off"}]}]},
+        # The curve: a flat ring of 30 m radius around (-100, 0, 200), entered heading +z at x = -130
+        # after an 80 m run-up from its spawn point; its marking is a thin asphalt annulus.
+        {"name": "CurveCentre", "position": [-100, 0, 200]},
+        # Painted guides: the straight lane, the curve's ring and its run-up.
+        marking("StraightLine", {"generator": "box", "size": [0.25, 0.01, 3000]}, [0, 0.006, 1500]),
+        marking("CurveRunUp", {"generator": "box", "size": [0.25, 0.01, 80]}, [-130, 0.006, 160]),
+        {"name": "CurveRing", "position": [-130, 0.012, 200], "components": [
+            {"type": "MeshFilter", "mesh": {"generator": "trackCurve", "radius": 30, "angle": 360, "width": 6,
+                                            "thickness": 0.01, "kerbWidth": 0.5, "segments": 96}},
+            {"type": "MeshRenderer", "materials": [mat("TrackDeck", "#FFFFFF", glossiness=0.1)], "shadowCastingMode": "Off"}]},
+        marking("RampLine", {"generator": "box", "size": [0.25, 0.01, 150]}, [RAMP_X, 0.006, 75]),
+        slab("RampUp", RAMP_Z, 0.0, lip, RAMP_H, 8, RAMP_X),
+        # The landing: a 12 m deck level with the lip, then a long gentle slope back to the ground.
+        box("LandingDeck", [RAMP_X, RAMP_H / 2, lip + GAP + 6], [10, RAMP_H, 12], ground="Asphalt", look="Ramp"),
+        slab("Landing", lip + GAP + 12, RAMP_H, lip + GAP + 12 + landing_run, 0.0, 10, RAMP_X),
+        # Loose surfaces: a 5 mm step above the asphalt, marked by their ground type.
+        box("SandPatch", [-100, -0.195, -300], [60, 0.4, 120], ground="Sand"),
+        box("GravelPatch", [100, -0.195, -300], [60, 0.4, 120], ground="Gravel"),
+    ]}
 
-print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))
+
+if __name__ == "__main__":
+    write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
+    write("templates/PlayerController.json", PLAYER_RIG)
+    write("templates/GroundDetection.json", GROUND_REGISTRY)
+    scene = test_track()
+    player_rigs.add_touch_content(write, scene)
+    vehicle_damage_parts.add_crash_area(scene)
+    write("scenes/TestTrack.json", scene)
+    print("ramp lip at z = %.2f, landing from z = %.2f to %.2f" % (lip, lip + GAP, lip + GAP + 12 + landing_run))

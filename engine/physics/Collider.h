@@ -48,8 +48,10 @@ public:
     virtual Quaternion shapeRotation() const { return Quaternion::identity; }
     // Volume used to share a body's mass among its colliders, m^3.
     virtual float volume(const Vector3& scale) const = 0;
-    // False for colliders the physics world does not simulate as a shape (the wheel collider).
+    // False for colliders the physics world does not simulate as a shape.
     virtual bool providesShape() const { return true; }
+    // True for shapes that only exist as part of a body's compound (the wheel's bump stop).
+    virtual bool needsBody() const { return false; }
     // True for the character capsule, which moves itself and pushes nothing.
     virtual bool isCharacter() const { return false; }
 

@@ -128,6 +128,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     DestroyOwnActor(c);
     c.attached_ = owner;
     if (!c.providesShape()) return;
+    if (c.needsBody() && (!owner || c.isTrigger_)) return;
     if (owner && !c.isTrigger_ && !c.isCharacter()) {
         c.owner_ = owner;
         owner->members_.push_back(&c);
@@ -240,6 +241,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         rigid->setFriction(first->material_.dynamicFriction);
         rigid->setRestitution(first->material_.bounciness);
     }
+    // Bump stops take their contacts without friction (the tyre does the gripping).
+    bool bumpStops = false;
+    for (const Collider* c : actor.children) bumpStops = bumpStops || c->needsBody();
+    const int collisionFlags = rigid->getCollisionFlags();
+    rigid->setCollisionFlags(bumpStops ? collisionFlags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                                       : collisionFlags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     body.com_ = com;
     body.inertia_ = Vector3::Max(inertia, Vector3(1e-4f, 1e-4f, 1e-4f));
     // Keep the object's pose and the velocity of its points.

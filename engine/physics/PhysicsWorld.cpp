@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
@@ -29,9 +31,19 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-// Internal-edge correction on static triangle meshes, so bodies slide over triangle seams.
-bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
-                         const btCollisionObjectWrapper* w1, int partId1, int index1) {
+// Internal-edge correction on static triangle meshes, so bodies slide over triangle seams;
+// wheel bump stops touch without friction or bounce.
+bool AdjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                   const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    auto isBumpStop = [](const btCollisionObjectWrapper* w) {
+        return w->getCollisionShape()->getUserIndex() == WheelCollider::kBumpStopShape;
+    };
+    if (isBumpStop(w0) || isBumpStop(w1)) {
+        cp.m_combinedFriction = 0.0f;
+        cp.m_combinedRollingFriction = 0.0f;
+        cp.m_combinedSpinningFriction = 0.0f;
+        cp.m_combinedRestitution = 0.0f;
+    }
     auto isMeshTriangle = [](const btCollisionObjectWrapper* w) {
         return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE && w->m_parent &&
                w->m_parent->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
@@ -81,6 +93,13 @@ void EraseValue(std::vector<T*>& v, T* value) {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    // Spheres meet boxes in the box's own frame. The general convex path loses its way against
+    // a big box (a ground slab of a few hundred metres), reporting the ball pushed into it.
+    sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -89,7 +108,7 @@ PhysicsWorld::PhysicsWorld() {
     world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    gContactAddedCallback = AdjustInternalEdges;
+    gContactAddedCallback = AdjustContact;
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
     contacts_ = std::make_unique<detail::ContactTracker>();

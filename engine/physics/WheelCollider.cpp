@@ -48,7 +48,17 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     return asymptoteValue;
 }
 
-std::unique_ptr<detail::ShapeBundle> WheelCollider::BuildShape(const Vector3&) const { return nullptr; }
+std::unique_ptr<detail::ShapeBundle> WheelCollider::BuildShape(const Vector3&) const {
+    auto b = std::make_unique<detail::ShapeBundle>();
+    b->shape = std::make_unique<btSphereShape>(std::max(0.01f, radius_ * kBumpStopShare));
+    b->shape->setUserIndex(kBumpStopShape);
+    return b;
+}
+
+void WheelCollider::setRadius(float m) {
+    radius_ = m;
+    ShapeChanged();
+}
 
 void WheelCollider::OnEnable() {
     Collider::OnEnable();
@@ -67,6 +77,7 @@ void WheelCollider::OnDisable() {
 
 void WheelCollider::setCenter(const Vector3& c) {
     center_ = c;
+    ShapeChanged();
     if (auto* w = PhysicsWorld::Find()) w->WheelsChanged(body_);
 }
 
@@ -138,6 +149,7 @@ void WheelCollider::Simulate(float dt) {
     const float length = travel + lift;
     RaycastHit ground;
     float fraction = 1.0f;
+    const float before = grounded_ ? compression_ : -1.0f;  // m, the strut's travel a step ago
     grounded_ = length > 0.0f && detail::SweepSphereFirst(world.bullet(), r, bt::ToBt(top + up * lift),
                                                           bt::ToBt(top - up * travel), filter, ground, fraction);
     // A tyre stands only on what it can roll on. A face steeper than that (the side of another
@@ -169,6 +181,7 @@ void WheelCollider::Simulate(float dt) {
     }
 
     compression_ = std::clamp(travel - (fraction * length - lift), 0.0f, travel);
+    const Vector3 hubPoint = top + up * lift - up * (fraction * length);  // the swept ball's centre at the hit
     const Vector3 n = ground.normal;
     Rigidbody* groundBody = ground.rigidbody;
     const Vector3 groundVel = groundBody ? groundBody->GetPointVelocity(ground.point) : Vector3::zero;
@@ -186,10 +199,15 @@ void WheelCollider::Simulate(float dt) {
         const Vector3 g = world.gravity();
         const float gAlong = std::max(0.0f, -Vector3::Dot(g, up));
         const float target = std::clamp(suspensionSpring_.targetPosition, 0.0f, 1.0f) * travel;
-        const Vector3 vAtWheel = body->GetPointVelocity(ground.point) - groundVel;
-        // Compression rate: only motion toward the ground plane compresses the strut, not
-        // rolling along it while pitched.
-        const float rate = -Vector3::Dot(vAtWheel, n) / std::max(0.2f, Vector3::Dot(up, n));
+        // The tyre moves with the hub: a body that rolls or pitches about the axle turns the
+        // wheel in its mount, it does not drag the contact patch sideways or along.
+        const Vector3& hub = hubPoint;
+        const Vector3 vAtWheel = body->GetPointVelocity(hub) - groundVel;
+        // Compression rate: the strut's own speed once it is on the ground. An edge met at speed
+        // turns the contact normal against the motion, but can only push the strut as far as it
+        // actually moves. Touching down, the approach toward the ground plane.
+        const float approach = -Vector3::Dot(vAtWheel, n) / std::max(0.2f, Vector3::Dot(up, n));
+        const float rate = before >= 0.0f ? (compression_ - before) / dt : approach;
         const float spring = std::max(0.0f, sprungMass_ * gAlong + suspensionSpring_.spring * (compression_ - target));
         load = std::max(0.0f, spring + suspensionSpring_.damper * rate);
 
@@ -232,7 +250,10 @@ void WheelCollider::Simulate(float dt) {
     // 6. Impulses, applied once every wheel has computed.
     loadImpulse_ = n * (load * dt);
     tyreImpulse_ = (f * fx + s * fy) * dt;
-    applyPoint_ = ground.point + up * forceAppPointDistance_;
+    // Measured from the base of the wheel (below the hub along the strut), not from the contact:
+    // a leaning wheel touches the ground off its own plane, and forces put there would swing the
+    // vehicle round under braking or drive.
+    applyPoint_ = hubPoint + up * (forceAppPointDistance_ - r);
     groundBody_ = groundBody && !groundBody->isKinematic() ? groundBody : nullptr;
     pending_ = true;
 }

@@ -10,9 +10,11 @@
 //      extended, spins freely under motor, brake and damping, and applies nothing.
 //   3. Suspension: load = max(0, sprung mass x g along the strut + spring x (compression -
 //      target compression)) + damper x compression rate, never below 0; its impulse pushes the
-//      body along the contact normal at the force application point.
+//      body along the contact normal at the force application point. The rate is the strut's
+//      change since the last step (on touching down, the speed toward the ground plane).
 //   4. Tyre, in N sub-steps of dt / N (N by forward speed against the speed threshold), all on
-//      this step's contact plane: forward slip = (spin x radius - forward speed) / max(|forward
+//      this step's contact plane, from the velocity of the hub (the body turning about the axle
+//      turns the wheel, it does not drag the tyre): forward slip = (spin x radius - forward speed) / max(|forward
 //      speed|, 2 m/s); sideways slip = atan(side speed / (|forward speed| + 1 m/s)); each force =
 //      curve(|slip|) x stiffness x load, opposing the slip; the pair is capped by the friction
 //      ellipse and by what would reverse the slip within the sub-step; the wheel spin integrates
@@ -24,6 +26,9 @@
 //      parked vehicle neither creeps nor jitters. The grip limit still applies.
 //   6. The averaged tyre force and the load are applied to the body as one impulse each; the
 //      ground body, if dynamic, gets the reaction.
+// Beyond full compression the bump stop takes over: a small ball at the bottom of the wheel at
+// the top of its travel, part of the body's shape, so the solver holds the wheel out of the
+// ground. It sits inside the tyre's outline, so walls still meet the bodywork first.
 // All wheels compute from the same body state (phase one), then apply (phase two).
 #include "engine/physics/Collider.h"
 
@@ -61,7 +66,7 @@ class WheelCollider final : public Collider {
     float mass_ = 20.0f;                  // kg; spin inertia = 0.5 x mass x radius^2
     float wheelDampingRate_ = 0.25f;      // N m s/rad: spin damping torque per rad/s
     float suspensionDistance_ = 0.3f;     // m of strut travel
-    float forceAppPointDistance_ = 0.0f;  // m above the contact point where forces act
+    float forceAppPointDistance_ = 0.0f;  // m up the strut from the base of the wheel (below the hub) where forces act
     Vector3 center_ = Vector3::zero;      // wheel centre at full compression, object-local m
     JointSpring suspensionSpring_{35000.0f, 4500.0f, 0.5f};  // N/m, N s/m, target 0..1 of travel
     WheelFrictionCurve forwardFriction_{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};    // force per N of load vs slip ratio
@@ -69,7 +74,7 @@ class WheelCollider final : public Collider {
 
 public:
     float radius() const { return radius_; }
-    void setRadius(float m) { radius_ = m; }
+    void setRadius(float m);
     float mass() const { return mass_; }
     void setMass(float kg) { mass_ = kg; }
     float wheelDampingRate() const { return wheelDampingRate_; }
@@ -114,11 +119,16 @@ public:
     // Sprung masses of every enabled wheel of `body` from its mass and centre of mass.
     static void ComputeSprungMasses(Rigidbody& body);
 
-    // Collider interface: no Bullet shape.
+    // Collider interface: the bump stop, a frictionless ball (kBumpStopShare of the wheel's
+    // radius) touching the bottom of the fully compressed wheel, in its body's compound. A fully
+    // compressed wheel is solid: it cannot be pushed into the ground. It carries no mass.
     std::unique_ptr<detail::ShapeBundle> BuildShape(const Vector3&) const override;
     float volume(const Vector3&) const override { return 0.0f; }
-    bool providesShape() const override { return false; }
-    Vector3 shapeCenter() const override { return center_; }
+    bool needsBody() const override { return true; }
+    // Marks the bump stop's Bullet shape (its user index), so contacts with it carry no friction.
+    static constexpr int kBumpStopShape = 0x5eed;
+    static constexpr float kBumpStopShare = 0.3f;
+    Vector3 shapeCenter() const override { return center_ - Vector3::up * (radius_ * (1.0f - kBumpStopShare)); }
 
     // --- used by the physics world ---
     void Attach(Rigidbody* body) { body_ = body; }

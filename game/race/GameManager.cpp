@@ -139,6 +139,9 @@ void GameManager::Start() {
     playerCoinsChance = 2;
     Invoke("GeTAudioSource", 7.0f);
     Invoke("CheckButtonCOntrols", 5.0f);
+    // The scheme choosers' ticks start on the stored scheme.
+    const int scheme = PlayerPrefs::GetInt(PrefKeys::MobileControlsIndex, 0);
+    for (size_t i = 0; i < tick.size(); ++i) ShowObject(tick[i], static_cast<int>(i) == scheme);
     if (levels && levelno < levels->childCount()) levels->GetChild(levelno)->gameObject().SetActive(true);
     if (_racingStats) {
         _racingStats->waypoints.clear();

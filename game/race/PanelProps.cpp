@@ -5,6 +5,8 @@
 #include "engine/data/Reflect.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/common/PrefKeys.h"
+#include "game/hud/ButtonCustom.h"
+#include "game/race/GameManager.h"
 
 namespace game {
 
@@ -20,10 +22,15 @@ void ActivatePanelOnce::Start() {
 
 void JoystickCheck::Start() {
     const int i = engine::PlayerPrefs::GetInt(PrefKeys::MobileControlsIndex, 0);
+    GameManager* gm = GameManager::Instance();
+    ButtonControls* scheme = gm ? gm->_bikecontrols.get() : nullptr;
     if (i == JoystickScheme) {
         engine::Debug::Log(engine::Format("Control Index {0}", i));
         if (button_sControl) button_sControl->SetActive(true);
+        if (scheme && scheme->RightSteerBtn) scheme->RightSteerBtn->gameObject().SetActive(false);
+        if (scheme && scheme->LeftSteerBtn) scheme->LeftSteerBtn->gameObject().SetActive(false);
     }
+    if (scheme && scheme->_joystick) scheme->_joystick->gameObject().SetActive(true);
 }
 
 SKY_COMPONENT(EnableDisableEvents, engine::Component) {

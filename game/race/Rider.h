@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -54,6 +56,12 @@ private:
     engine::Routine EnableHandsLater();
     void Seat();
     engine::Animator* PlayerAnimator() const;
+
+    // The ragdoll's bodies and colliders below `player`, gathered at creation (the rider's
+    // skeleton does not change), so switching the ragdoll each frame walks no hierarchy.
+    std::vector<engine::Ref<engine::Rigidbody>> ragdollBodies_;
+    std::vector<engine::Ref<engine::Collider>> ragdollColliders_;
+    engine::Ref<engine::Animator> playerAnimator_;
 };
 
 // Each frame while onWalk: this object goes to the finishing rider's position with x advanced by

@@ -75,10 +75,51 @@ float BikeController::MeasureLean() const {
     return LeanAngle(n, t.up(), t.forward());
 }
 
+namespace {
+constexpr float kMaxPivotLean = 60.0f;  // degrees of lean beyond which the bike is down, not riding
+}  // namespace
+
+bool BikeController::RollPivot(Vector3& pivot) const {
+    // The tyres are round: a leaning bike rolls about the line through its wheel centres, which
+    // stay level over their contact points.
+    auto centre = [](const Wheel* w) {
+        const engine::WheelHit& hit = w->GetHit();
+        return hit.point + hit.normal * w->Radius();
+    };
+    Wheel* front = FrontWheel();
+    Wheel* rear = RearWheel();
+    const bool f = front->IsGrounded(), r = rear->IsGrounded();
+    // A bike down on its side is not standing on its tyres: it turns about its centre of mass.
+    if ((!f && !r) || std::fabs(lean_) > kMaxPivotLean) return false;
+    if (f != r) {
+        pivot = centre(f ? front : rear);
+        return true;
+    }
+    const Vector3 a = centre(rear);
+    const Vector3 ab = centre(front) - a;
+    const float len2 = ab.sqrMagnitude();
+    const float t = len2 > 1e-8f ? Mathf::Clamp01(Vector3::Dot(RB()->worldCenterOfMass() - a, ab) / len2) : 0.0f;
+    pivot = a + ab * t;
+    return true;
+}
+
+float BikeController::ContactVelocityAngle() const {
+    Vector3 pivot;
+    engine::Rigidbody* rb = RB();
+    const Vector3 v = RollPivot(pivot) ? rb->GetPointVelocity(pivot) : rb->velocity();
+    return VelocityAngleOf(transform().InverseTransformDirection(v));
+}
+
 float BikeController::ComputeTargetLean() const {
     const float r = Bike.SpeedRollAngle.Evaluate(CurrentSpeed());
-    if (FrontWheel()->IsGrounded()) return r * Mathf::Clamp(VelocityAngle() / 5.0f, -1.0f, 1.0f);
-    return -r * HorizontalControl();
+    // On the front wheel alone (a stoppie) there is no rear tyre to read the turn from: rolling
+    // about the pitched axis would itself swing the velocity angle and feed the lean. The bars
+    // lean the bike, as in the air.
+    if (!FrontWheel()->IsGrounded() || !RearWheel()->IsGrounded()) return -r * HorizontalControl();
+    float angle = ContactVelocityAngle();
+    // Rolling backwards the angle is read against the line of travel, with the turn's sign.
+    if (std::fabs(angle) > 90.0f) angle = angle > 0.0f ? 180.0f - angle : -180.0f - angle;
+    return r * Mathf::Clamp(angle / 5.0f, -1.0f, 1.0f);
 }
 
 void BikeController::ShiftCentreOfMass() {
@@ -88,7 +129,9 @@ void BikeController::ShiftCentreOfMass() {
     const float d = span != 0.0f
                         ? (FrontWheel()->transform().position().y - RearWheel()->transform().position().y) / span
                         : 0.0f;
-    const float pitch = driver->Pitch();
+    // In a burnout the rider leans over the bars, so the front brake holds the bike while the
+    // unloaded rear tyre spins.
+    const float pitch = InBurnout() ? 1.0f : driver->Pitch();
     Vector3 com = COM->localPosition();
     if (pitch > 0.0f) {
         com = Vector3::Lerp(FrontComPosition->localPosition(), COM->localPosition(), Mathf::Clamp01(-d));
@@ -127,6 +170,50 @@ void BikeController::Balance(float lean, float target) {
         }
     }
     rb->setAngularVelocity(t.TransformDirection(w));
+    // On the ground the bike rolls about its contact line, not its centre of mass: the tyres stay
+    // where they are and the body swings over them. Only the change of the roll rate this model
+    // sets moves the body; what the physics did to the roll in between is simply overruled.
+    Vector3 pivot;
+    if (RollPivot(pivot)) {
+        const float change = rolledOnGround_ ? w.z - commandedRoll_ : 0.0f;
+        rb->setVelocity(rb->velocity() + Vector3::Cross(t.forward() * change, rb->worldCenterOfMass() - pivot));
+        rolledOnGround_ = true;
+    } else {
+        rolledOnGround_ = false;
+    }
+    commandedRoll_ = w.z;
+}
+
+void BikeController::LimitStoppie(float dt) {
+    Wheel* front = FrontWheel();
+    if (Bike.StoppieLimitAngle <= 0.0f || !front->IsGrounded() || RearWheel()->IsGrounded() || dt <= 0.0f) {
+        diving_ = false;
+        return;
+    }
+    // Nose-down pitch against the ground under the front wheel, and where it is heading.
+    const float along = Vector3::Dot(transform().forward(), front->GetHit().normal);
+    const float dive = std::asin(Mathf::Clamp(-along, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    const float rate = diving_ ? (dive - lastDive_) / dt : 0.0f;
+    lastDive_ = dive;
+    diving_ = true;
+    constexpr float kLookAhead = 0.15f;  // s
+    const float limit = Bike.StoppieLimitAngle;
+    const float ease = Mathf::Clamp01((limit - (dive + rate * kLookAhead)) / (0.5f * limit));
+    // The rear is lifting toward a loop-over: the front brake lets go until the nose settles.
+    front->CurrentBrakeTorque *= ease;
+
+    // A lone front tyre ahead of the centre of mass pushes the bike further into any slide, so
+    // the rear would swing round. The rider holds the line: the heading turns toward the way the
+    // front wheel travels.
+    constexpr float kFollowRate = 5.0f;   // 1/s, yaw rate per radian of slide
+    constexpr float kFollowGain = 10.0f;  // 1/s, how fast the yaw rate takes that value
+    engine::Rigidbody* rb = RB();
+    const Vector3 n = front->GetHit().normal;
+    Vector3 w = rb->angularVelocity();
+    const float yaw = Vector3::Dot(w, n);
+    const float target = ContactVelocityAngle() * Mathf::Deg2Rad * kFollowRate;
+    w += n * ((target - yaw) * Mathf::Clamp01(kFollowGain * dt));
+    rb->setAngularVelocity(w);
 }
 
 void BikeController::FixedUpdateVehicle() {
@@ -139,11 +226,17 @@ void BikeController::FixedUpdateVehicle() {
     ShiftCentreOfMass();
     DriveReverse(v, dt);
     Balance(lean_, targetLean_);
+    LimitStoppie(dt);
 }
 
 void BikeController::LateUpdateVehicle() {
     if (!visualsReady_ || !VehicleIsVisible()) return;
     Handlebar->setLocalRotation(HandlebarAwakeRotation * Quaternion::AngleAxis(CurrentSteerAngle, Vector3::up));
+    // The wheels' poses as they are now: the ones kept from the physics step were taken before
+    // the body moved, a whole step's travel behind (metres at speed, or falling).
+    for (const auto& wheel : Wheels) {
+        if (engine::WheelCollider* c = wheel->WheelCollider()) c->GetWorldPose(wheel->Position, wheel->Rotation);
+    }
     Wheel* front = FrontWheel();
     if (!front->IsDead) {
         const Vector3 p = front->transform().InverseTransformPoint(front->Position);
@@ -160,6 +253,8 @@ void BikeController::LateUpdateVehicle() {
 void BikeController::ResetVehicle() {
     CarController::ResetVehicle();
     BlockControl = false;
+    rolledOnGround_ = false;
+    diving_ = false;
 }
 
 SKY_COMPONENT(BikeController, game::CarController) {

@@ -6,13 +6,17 @@
 //   1. the CarController step;
 //   2. no balance help while either wheel is dead (IsDead);
 //   3. MeasureLean: the lean against the summed contact normals (world up in the air), + to the left;
-//   4. TargetLean: from the speed curve and the velocity angle on the ground (the bike leans
-//      the way it is actually turning, fully from 5 degrees), from the steering input in the air;
+//   4. TargetLean: on both wheels from the speed curve and the slide angle at the contact line
+//      (the bike leans the way it is actually turning, fully from 5 degrees; rolling backwards the
+//      angle is read against the line of travel); on one wheel or none from the steering input;
 //   5. ShiftCentreOfMass: the rider's pitch moves the centre of mass toward the front or rear
 //      marker on the ground, fading out over a wheel height difference;
 //   6. DriveReverse: in reverse the speed is set directly, not driven by torque;
-//   7. Balance: the roll rate is set from the lean error through the roll-rate curve, and both
-//      wheels slide sideways with the lean so the contact patches stay under the body.
+//   7. Balance: the roll rate is set from the lean error through the roll-rate curve, about the
+//      line through the wheel centres while on the ground (the body swings over its tyres), and
+//      both wheels slide sideways with the lean so the contact patches stay under the body;
+//   8. LimitStoppie: on the front wheel alone the front brake eases before the nose dives too
+//      far, and the heading follows the front wheel's line of travel.
 // After each visible frame the handlebar follows the steer angle, the front fork the front
 // suspension and the swing-arm the rear wheel.
 //
@@ -54,13 +58,23 @@ protected:
 private:
     float MeasureLean() const;
     float ComputeTargetLean() const;
+    // Where the bike rolls about: the point of the contact line nearest the centre of mass; false
+    // in the air.
+    bool RollPivot(engine::Vector3& pivot) const;
+    // The velocity angle at the roll pivot, free of the roll's own sideways swing.
+    float ContactVelocityAngle() const;
     void ShiftCentreOfMass();
     void DriveReverse(engine::Vector3 localVelocity, float dt);
     void Balance(float lean, float target);
+    void LimitStoppie(float dt);
 
     float lean_ = 0.0f;
     float targetLean_ = 0.0f;
     bool visualsReady_ = false;
+    float commandedRoll_ = 0.0f;   // rad/s, the roll rate the last balance step set
+    bool rolledOnGround_ = false;  // the last balance step rolled about the contact line
+    float lastDive_ = 0.0f;        // degrees of nose-down pitch on the front wheel, last step
+    bool diving_ = false;          // the last step was on the front wheel alone
 };
 
 }  // namespace game

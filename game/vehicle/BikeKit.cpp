@@ -44,6 +44,22 @@ void AerodynamicForce::FixedUpdate() {
     Vehicle->RB()->AddForceAtPosition(force, transform().position(), engine::ForceMode::Force);
 }
 
+void AirDrag::Start() {
+    Vehicle = GetComponentInParent<VehicleController>(true);
+    if (!Vehicle) {
+        engine::Debug::LogError("VehicleController not found");
+        setEnabled(false);
+        engine::Object::Destroy(this);
+    }
+}
+
+void AirDrag::FixedUpdate() {
+    engine::Rigidbody* body = Vehicle ? Vehicle->RB() : nullptr;
+    if (!body || body->isKinematic()) return;
+    const Vector3 v = body->velocity();
+    body->AddForce(v * (-DragCoefficient * v.magnitude()), engine::ForceMode::Force);
+}
+
 void SetCOMRB::Start() {
     if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) {
         body->setCenterOfMass(ComPos);
@@ -61,6 +77,8 @@ SKY_COMPONENT(AerodynamicForce, engine::Component) {
     t.Field("MaxUpForce", &AerodynamicForce::MaxUpForce);
     t.Field("MaxSpeed", &AerodynamicForce::MaxSpeed);
 }
+
+SKY_COMPONENT(AirDrag, engine::Component) { t.Field("DragCoefficient", &AirDrag::DragCoefficient); }
 
 SKY_COMPONENT(SetCOMRB, engine::Component) { t.Field("ComPos", &SetCOMRB::ComPos); }
 

@@ -105,6 +105,8 @@ public:
     bool ABSIsActive() const { return absIsActive_; }
     float HorizontalControl() const;
     bool InHandBrake() const;
+    // Throttle and brake together below 5 m/s: the drive wheels spin free, the others hold.
+    bool InBurnout() const;
 
     // --- hooks of the player binding ---
     void EnterInCar();

@@ -41,6 +41,9 @@ void CarController::EngineStage(float dt) {
     if (!engineIsOn_) {
         if (!StartEngineSequence) {
             engineRPM_ = currentTurbo_ = currentBrake_ = currentAcceleration_ = 0.0f;
+            // A dead engine neither boosts nor pulls: nothing for the dashboard or the sound to show.
+            engineLoad_ = 0.0f;
+            inBoost_ = false;
             if (driver && driver->Acceleration() > 0.5f) StartEngine();
         }
         return;
@@ -176,8 +179,17 @@ engine::Routine CarController::StartEngineRoutine() {
 }
 
 void CarController::StopEngine() {
+    // A start under way is called off, or it would switch the engine on when it ends.
+    if (StartEngineSequence) StopCoroutine(StartEngineSequence);
+    StartEngineSequence = engine::CoroutineHandle{};
+    startSequenceRunning_ = false;
     engineIsOn_ = false;
     engineRPM_ = 0.0f;
+    engineLoad_ = 0.0f;
+    currentTurbo_ = 0.0f;
+    inBoost_ = false;
+    InCutOff = false;
+    CutOffTimer = 0.0f;
     SafeInvoke(OnStopEngineAction);
 }
 

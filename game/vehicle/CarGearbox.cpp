@@ -102,9 +102,10 @@ void CarController::TransmissionStage(float dt) {
         if (Engine.RPMToNextGear > lowerRpm + Engine.RPMToPrevGearDiff) PrevGear();
     }
 
-    // Neutral and reverse, set directly without a shift window.
+    // Neutral and reverse, set directly without a shift window. Both pedals at once from
+    // neutral is a burnout, in first gear, not a creep backwards.
     if (currentGear_ == 0) {
-        if (currentBrake_ > 0.0f) {
+        if (currentBrake_ > 0.0f && ApproximatelyZero(currentAcceleration_)) {
             setCurrentGear(-1);
         } else if (currentAcceleration_ > 0.0f) {
             setCurrentGear(1);

@@ -27,6 +27,10 @@ float CarController::HorizontalControl() const {
     return !driver || BlockControl ? 0.0f : driver->Horizontal();
 }
 
+bool CarController::InBurnout() const {
+    return currentAcceleration_ > 0.0f && currentBrake_ > 0.0f && CurrentSpeed() < 5.0f;
+}
+
 bool CarController::InHandBrake() const {
     ICarControl* driver = CarControl();
     return driver && driver->HandBrake() && !BlockControl;
@@ -40,7 +44,7 @@ void CarController::BrakeStage() {
         }
         return;
     }
-    if (currentAcceleration_ > 0.0f && currentBrake_ > 0.0f && CurrentSpeed() < 5.0f) {
+    if (InBurnout()) {
         // Burnout: the drive wheels spin free while the others hold.
         for (const auto& w : Wheels) {
             if (w) w->SetBrakeTorque(w->DriveWheel ? 0.0f : currentBrake_);
@@ -79,10 +83,11 @@ void CarController::SteeringStage(float dt) {
         if (steeringGrounded) HelpAngularVelocity(dt);
         counterSteer = Mathf::Clamp(angle * Steer.HelpDriftIntensity, -maxSteer, maxSteer);
     } else if (CurrentSpeed() < Steer.MinSpeedForHelp && currentAcceleration_ > 0.0f && currentBrake_ > 0.0f) {
-        // Burnout at a standstill: turn on the spot.
+        // Burnout at a standstill: turn on the spot, at the curve's rate for the present yaw rate,
+        // scaled by the steering (none without it, whatever the curve gives at 0).
         if (engine::Rigidbody* rb = RB()) {
             Vector3 w = rb->angularVelocity();
-            w.y += dt * Steer.HandBrakeAngularHelpCurve.Evaluate(std::fabs(w.y) * HorizontalControl() * 5.0f);
+            w.y += dt * Steer.HandBrakeAngularHelpCurve.Evaluate(std::fabs(w.y)) * HorizontalControl() * 5.0f;
             rb->setAngularVelocity(w);
         }
     }

@@ -10,13 +10,14 @@
 
 namespace game {
 
-namespace {
-// What callers get when the scene has no registry: an empty configuration (stiffness 0).
-const GroundConfig& EmptyConfig() {
+const GroundConfig& GroundDetection::EmptyConfig() {
     static const GroundConfig empty;
     return empty;
 }
-}  // namespace
+
+bool GroundDetection::Owns(const GroundConfig* config) const {
+    return !Configs.empty() && config >= Configs.data() && config < Configs.data() + Configs.size();
+}
 
 void GroundDetection::AwakeSingleton() {
     configsDict_.clear();

@@ -29,6 +29,10 @@ public:
     static IGroundEntity* GetGroundEntity(engine::GameObject* sceneObject);
 
     const GroundConfig* DefaultGroundConfig() const { return defaultGroundConfig_; }
+    // What callers get without a registry: an empty configuration (stiffness 0).
+    static const GroundConfig& EmptyConfig();
+    // Whether `config` is one of this registry's records.
+    bool Owns(const GroundConfig* config) const;
 
 protected:
     void AwakeSingleton() override;

@@ -61,6 +61,7 @@ SKY_RECORD(BikeConfig) {
     t.Field("WheelOffsetInMaxRoll", &BikeConfig::WheelOffsetInMaxRoll);
     t.Field("MaxHeightDiffWheelsForChangeCom", &BikeConfig::MaxHeightDiffWheelsForChangeCom);
     t.Field("TargetReverseSpeed", &BikeConfig::TargetReverseSpeed);
+    t.Field("StoppieLimitAngle", &BikeConfig::StoppieLimitAngle);
 }
 
 }  // namespace game

@@ -63,6 +63,8 @@ struct BikeConfig {
     float WheelOffsetInMaxRoll = 0.1f;          // m of sideways wheel offset at a 90 degree lean
     float MaxHeightDiffWheelsForChangeCom = 1.0f;  // m of wheel height difference over which the pitch COM shift fades
     float TargetReverseSpeed = 3.0f;            // m/s backwards at full BrakeReverse
+    float StoppieLimitAngle = 0.0f;             // degrees of nose-down pitch on the front wheel where the
+                                                // front brake is fully eased (from half of it); 0 off
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/vehicle/VehicleController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Format.h"
@@ -118,6 +119,30 @@ void VehicleController::FixedUpdateVehicle() {
         }
     }
     VehicleIsGrounded = grounded;
+    if (grounded) RememberTrackPose();
+}
+
+void VehicleController::RememberTrackPose() {
+    // Every live wheel on static ground, the vehicle roughly upright.
+    int live = 0;
+    for (const auto& w : Wheels) {
+        if (!w || !w->enabled() || w->IsDead) continue;
+        ++live;
+        if (!w->IsGrounded()) return;
+        const engine::Collider* ground = w->GetHit().collider;
+        if (!ground || ground->attachedRigidbody()) return;
+    }
+    const engine::Transform& t = transform();
+    if (live == 0 || Vector3::Dot(t.up(), Vector3::up) < 0.5f) return;
+    lastTrackHeight_ = t.position().y;
+    trackSampleTimer_ += engine::Time::deltaTime();
+    if (trackPoses_ > 0 && trackSampleTimer_ < 0.5f) return;
+    trackSampleTimer_ = 0.0f;
+    trackPosition_[1] = trackPosition_[0];
+    trackHeading_[1] = trackHeading_[0];
+    trackPosition_[0] = t.position();
+    trackHeading_[0] = t.eulerAngles().y;
+    trackPoses_ = std::min(trackPoses_ + 1, 2);
 }
 
 void VehicleController::LateUpdate() {
@@ -155,8 +180,10 @@ void VehicleController::OnCollisionStay(const engine::Collision& collision) {
 void VehicleController::ResetVehicle() {
     SafeInvoke(BeforeResetVehicleAction);
     engine::Transform& t = transform();
-    const float heading = t.eulerAngles().y;
-    const Vector3 position = t.position() + Vector3::up * 2.0f;
+    // Off the track or falling: back to where it left the track, a little above it.
+    const bool offTrack = HasTrackPose() && !VehicleIsGrounded && t.position().y < lastTrackHeight_ - 2.0f;
+    const float heading = offTrack ? TrackHeading() : t.eulerAngles().y;
+    const Vector3 position = offTrack ? TrackPosition() + Vector3::up * 0.5f : t.position() + Vector3::up * 2.0f;
     const engine::Quaternion rotation = engine::Quaternion::Euler(0.0f, heading, 0.0f);
     t.SetPositionAndRotation(position, rotation);
     if (rb_) {

@@ -12,7 +12,10 @@
 //   3. VehicleIsGrounded: any wheel touched ground.
 //
 // ResetVehicle puts the vehicle back on its wheels where it stands: 2 m up, heading kept, pitch
-// and roll cleared, at rest. Contacts are re-raised as CollisionAction / CollisionStayAction.
+// and roll cleared, at rest. Off the track (in the air, more than 2 m below where it last had
+// every wheel on static ground) it goes back onto the track instead, to a pose it held there half
+// a second to a second before it left, clear of the edge it rode off. Contacts are re-raised as
+// CollisionAction / CollisionStayAction.
 #include <string>
 #include <vector>
 
@@ -81,6 +84,12 @@ public:
     virtual void ResetVehicle();
     virtual void RestoreVehicle();
 
+    // Where a reset off the track puts the vehicle: a pose it held with every wheel on static
+    // ground, 0.5 to 1 s of such riding before the last one. False before it has one.
+    bool HasTrackPose() const { return trackPoses_ > 0; }
+    const engine::Vector3& TrackPosition() const { return trackPosition_[trackPoses_ > 1 ? 1 : 0]; }
+    float TrackHeading() const { return trackHeading_[trackPoses_ > 1 ? 1 : 0]; }  // degrees, 0..360
+
     // Test and tool access: the velocity-angle rule on a local velocity.
     static float VelocityAngleOf(const engine::Vector3& localVelocity);
 
@@ -93,6 +102,7 @@ protected:
 
 private:
     bool MeasureBounds();
+    void RememberTrackPose();
 
     engine::Ref<engine::Rigidbody> rb_;
     engine::Ref<engine::Component> vehicleSFX_;
@@ -104,6 +114,13 @@ private:
     float velocityAngle_ = 0.0f;
     float prevVelocityAngle_ = 0.0f;
     bool setUp_ = false;
+    // Track poses, newest first, taken every 0.5 s of riding on static ground; the last height
+    // on the track tells when the vehicle is below it.
+    int trackPoses_ = 0;
+    engine::Vector3 trackPosition_[2];
+    float trackHeading_[2] = {0.0f, 0.0f};
+    float trackSampleTimer_ = 0.0f;  // s of track riding since the newest pose
+    float lastTrackHeight_ = 0.0f;   // m, world height the last time every wheel was on the track
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,11 @@ void Wheel::AwakeDamageable() {
         return;
     }
     collider_ = gameObject().GetComponent<engine::WheelCollider>();
-    if (collider_) ConfigureSubsteps(*collider_);
+    if (collider_) {
+        ConfigureSubsteps(*collider_);
+    } else {
+        engine::Debug::LogError(engine::Format("[{0}] Wheel without WheelCollider: it neither touches nor drives", gameObject().name()));
+    }
     localPositionOnAwake_ = transform().localPosition();
     InitialPos = localPositionOnAwake_;
     InitDamageObject();
@@ -51,6 +56,8 @@ void Wheel::AwakeDamageable() {
             InitialChildRotations[child] = child->localRotation();
         }
         InitialParent = WheelView->parent();
+        viewPositionOnAwake_ = WheelView->localPosition();
+        viewRotationOnAwake_ = WheelView->localRotation();
     }
     setCurrentGroundConfig(DefaultGroundConfig());
     resetToken_ = vehicle_->AfterResetVehicleAction.Add([this] { OnResetAction(); });
@@ -83,10 +90,21 @@ bool Wheel::IsSteeringWheel() const {
     return std::fabs(SteerPercent) >= 8.0f * std::numeric_limits<float>::denorm_min();
 }
 
-const GroundConfig* Wheel::DefaultGroundConfig() { return GroundDetection::GetDefaultGroundConfig(); }
+const GroundConfig* Wheel::DefaultGroundConfig() {
+    const GroundConfig* config = GroundDetection::GetDefaultGroundConfig();
+    return config ? config : &GroundDetection::EmptyConfig();
+}
+
+const GroundConfig* Wheel::CurrentGroundConfig() const {
+    if (groundOwned_ && !groundOwner_) return &GroundDetection::EmptyConfig();
+    return currentGroundConfig_;
+}
 
 void Wheel::setCurrentGroundConfig(const GroundConfig* config) {
-    if (config == currentGroundConfig_) return;
+    if (config == CurrentGroundConfig()) return;
+    GroundDetection* registry = GroundDetection::Instance();
+    groundOwned_ = registry && registry->Owns(config);
+    groundOwner_ = groundOwned_ ? registry : nullptr;
     currentGroundConfig_ = config;
     if (config) GroundStiffness = config->WheelStiffness;
 }
@@ -134,8 +152,16 @@ void Wheel::FixedUpdate() {
         sidewaysSlipNormalized_ = sx > 0.0f ? currentSidewaysSlip_ / sx : 0.0f;
         slipNormalized_ = std::max(forwardSlipNormalized_, sidewaysSlipNormalized_);
 
-        IGroundEntity* entity = hit.collider ? GroundDetection::GetGroundEntity(&hit.collider->gameObject()) : nullptr;
-        setCurrentGroundConfig(entity ? entity->GetGroundConfig(hit.point) : DefaultGroundConfig());
+        if (!GroundDetection::Instance()) {
+            // Said once; the wheel then rides on the empty configuration.
+            if (!groundMissingLogged_) engine::Debug::LogError("Scene without GroundDetection");
+            groundMissingLogged_ = true;
+            setCurrentGroundConfig(&GroundDetection::EmptyConfig());
+        } else {
+            IGroundEntity* entity = hit.collider ? GroundDetection::GetGroundEntity(&hit.collider->gameObject()) : nullptr;
+            const GroundConfig* config = entity ? entity->GetGroundConfig(hit.point) : nullptr;
+            setCurrentGroundConfig(config ? config : DefaultGroundConfig());
+        }
 
         targetTemperature = HasForwardSlip() || HasSideSlip() ? 1.0f : 0.0f;
         prevSuspensionPos_ = suspensionPos_;
@@ -259,8 +285,8 @@ void Wheel::RestoreObject() {
     }
     if (InitialParent && WheelView->parent() != InitialParent.get()) {
         WheelView->SetParent(InitialParent, false);
-        // Back where the collider holds the wheel, not where it rolled to.
-        WheelView->SetLocalPositionAndRotation(LocalPosition, Quaternion::identity);
+        // Back in the mount it had at creation (a fork, a swing-arm), not where it rolled to.
+        WheelView->SetLocalPositionAndRotation(viewPositionOnAwake_, viewRotationOnAwake_);
     }
     if (engine::MeshCollider* mc = FirstMeshCollider(WheelView)) mc->setEnabled(false);
 }

@@ -82,8 +82,11 @@ public:
     bool HasSideSlip() const;
     bool IsGrounded() const;
     bool IsSteeringWheel() const;
+    // The registry's default configuration; the empty one when the scene has no registry.
     static const GroundConfig* DefaultGroundConfig();
-    const GroundConfig* CurrentGroundConfig() const { return currentGroundConfig_; }
+    // The configuration under the wheel. A registry's record is held with the registry, so once
+    // the registry is gone this reads as the empty configuration rather than freed memory.
+    const GroundConfig* CurrentGroundConfig() const;
     void setCurrentGroundConfig(const GroundConfig* config);
 
     // --- called by the vehicle each physics step ---
@@ -117,6 +120,11 @@ private:
     engine::Ref<VehicleController> vehicle_;
     engine::Ref<engine::WheelCollider> collider_;
     int resetToken_ = 0;
+    engine::Ref<engine::Component> groundOwner_;  // the registry holding currentGroundConfig_, if one does
+    bool groundOwned_ = false;
+    bool groundMissingLogged_ = false;
+    engine::Vector3 viewPositionOnAwake_;     // WheelView's local pose at creation, for repair
+    engine::Quaternion viewRotationOnAwake_;
 
 protected:
     // Measured state; protected so tools and tests can stage a wheel.

@@ -24,6 +24,26 @@ TEST_F(Bodies, BoxComesToRestOnThePlane) {
     EXPECT_NEAR(std::max({std::fabs(up.y), std::fabs(right.y), std::fabs(fwd.y)}), 1.0f, 1e-3f);
 }
 
+// Balls pressed onto a long ground slab far from the slab's middle rest on its top face; the
+// general convex test reported them sunk into slabs that big.
+TEST_F(Bodies, BallsPressedOnALongSlabFarFromItsMiddleStayOnTop) {
+    Floor(Vector3(400, 1, 4000), Vector3(0, 0, 1000));
+    // A box riding on two balls, as a cart on its wheels.
+    GameObject* cart = Box(Vector3(100, 0.9f, 156), 100.0f, Vector3(0.4f, 0.4f, 1.4f), "Cart");
+    for (float z : {-0.7f, 0.7f}) {
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform().SetParent(&cart->transform(), false);
+        ball->transform().setLocalPosition(Vector3(0, -0.5f, z));
+        ball->AddComponent<SphereCollider>()->setRadius(0.3f);
+    }
+    auto* rb = cart->GetComponent<Rigidbody>();
+    rb->setCenterOfMass(Vector3(0, -0.2f, -0.1f));
+    auto* press = cart->AddComponent<StepHook>();
+    press->onStep = [&] { rb->AddForce(Vector3(0, -20000.0f, 0)); };
+    Seconds(2.0f);
+    EXPECT_NEAR(cart->transform().position().y, 0.8f, 0.01f);
+}
+
 struct ModeCase {
     ForceMode mode;
     float expectedSpeed;  // after one step of a 2 kg body pushed with 10 (N, m/s^2, N s or m/s)

@@ -331,5 +331,43 @@ TEST_F(Wheels, AWallAlongsideIsNotGroundAndDoesNotPushTheCar) {
     EXPECT_LT(std::hypot(v.x, v.z), 0.01f);
 }
 
+// Pressed down far beyond what the springs hold, the wheels stop at full compression on their
+// bump stops instead of sinking into the ground; the bump stop does not grip, the tyre does.
+TEST_F(Wheels, AFullyCompressedWheelIsSolidAndSlidesWithoutFriction) {
+    Floor();
+    TestCar car = Car(Vector3(0, 0.72f, 0));
+    auto* press = car.root->AddComponent<StepHook>();
+    press->onStep = [&] { car.body->AddForce(Vector3(0, -20.0f * 9.81f * 1000.0f, 0)); };
+    Seconds(1.5f);
+    for (auto* w : car.wheels) {
+        Vector3 pos;
+        Quaternion rot;
+        w->GetWorldPose(pos, rot);
+        EXPECT_NEAR(w->compression(), 0.3f, 1e-3f);
+        EXPECT_GT(pos.y - w->radius(), -0.01f) << w->gameObject().name();
+    }
+    // Tyres without grip, sliding on the bump stops: nothing holds the car back.
+    for (auto* w : car.wheels) {
+        WheelFrictionCurve c = w->forwardFriction();
+        c.stiffness = 0.0f;
+        w->setForwardFriction(c);
+        w->setSidewaysFriction(c);
+    }
+    car.body->setVelocity(Vector3(0, 0, 5));
+    Seconds(0.5f);
+    EXPECT_NEAR(car.ForwardSpeed(), 5.0f, 0.05f);
+}
+
+// Without a body to belong to, a wheel collider is no obstacle.
+TEST_F(Wheels, AWheelWithoutABodyBlocksNothing) {
+    Floor();
+    GameObject* loose = GameObject::Create("Loose");
+    loose->transform().setPosition(Vector3(0, 2, 0));
+    loose->AddComponent<WheelCollider>()->setRadius(0.5f);
+    GameObject* box = Box(Vector3(0, 4, 0), 1.0f, Vector3(0.5f, 0.5f, 0.5f));
+    Seconds(1.5f);
+    EXPECT_NEAR(box->transform().position().y, 0.25f, 0.02f);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -98,7 +98,7 @@ using RacingTest = AIFloorTest;
 
 TEST_F(RacingTest, WaitsSixSecondsThenRidesThePathAndStopsAtItsEnd) {
     Floor();
-    game::AIPath* path = Straight(0, 150);
+    game::AIPath* path = Straight(0, 300);
     RaceAIControl* ai = Rider<RaceAIControl>(Vector3(0, 0.02f, 0), path);
     game::BikeController* bike = BikeOf(ai);
     Seconds(5.9f);
@@ -114,7 +114,7 @@ TEST_F(RacingTest, WaitsSixSecondsThenRidesThePathAndStopsAtItsEnd) {
     EXPECT_EQ(bike->CarControl(), ai);
     EXPECT_GT(ai->Acceleration(), 0.5f);
     EXPECT_GT(ai->LastMainHitsTime, 5.9f);
-    // It rides the line up to the speed limit.
+    // It rides the line, up toward the speed limit.
     float widest = 0, fastest = 0;
     while (!ai->Finished() && engine::Time::time() < 40) {
         Frames(1);
@@ -124,7 +124,9 @@ TEST_F(RacingTest, WaitsSixSecondsThenRidesThePathAndStopsAtItsEnd) {
     }
     ASSERT_TRUE(ai->Finished());
     EXPECT_LT(widest, 0.5f);
-    EXPECT_NEAR(fastest, 20.0f, 1.5f);
+    // Throttle in proportion to the gap: it closes on the limit against the drag, never above it.
+    EXPECT_GT(fastest, 16.0f);
+    EXPECT_LT(fastest, 20.5f);
     // Past the end of an open path: hand brake, no throttle, no steering; it comes to rest.
     Seconds(8);
     EXPECT_TRUE(ai->HandBrake());

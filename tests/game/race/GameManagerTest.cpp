@@ -79,7 +79,9 @@ TEST_F(GameManagerTest, OpponentsByLevel) {
             for (size_t i = 0; i < stats->opponents.size(); ++i) {
                 EXPECT_TRUE(stats->opponents[i]->activeSelf());
                 for (size_t k = 0; k < i; ++k) EXPECT_NE(stats->opponents[i].get(), stats->opponents[k].get());
-                if (c.woken == 3) EXPECT_EQ(stats->opponents[i].get(), gm->_opponentsBike[i].get()) << "in list order";
+                if (c.woken == 3) {
+                    EXPECT_EQ(stats->opponents[i].get(), gm->_opponentsBike[i].get()) << "in list order";
+                }
             }
             int active = 0;
             for (const auto& o : gm->_opponentsBike) active += o->activeSelf() ? 1 : 0;

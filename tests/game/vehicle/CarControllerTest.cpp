@@ -110,6 +110,38 @@ TEST_F(CarTest, StartSequenceRaisesItsDelayAndIdles) {
     EXPECT_FLOAT_EQ(rig.car->EngineRPM(), rig.car->MinRPM());
 }
 
+// Stopped, the engine shows nothing live: no boost, no load, no turbo; a stop during the start
+// sequence calls the start off.
+TEST_F(CarTest, StoppedEngineIsQuietAndAStopCancelsTheStart) {
+    CarRig rig = Car([](CarProbe& c) {
+        c.Engine.EnableBoost = true;
+        c.Engine.EnableTurbo = true;
+    });
+    driver->controls.throttle = 1;
+    driver->controls.boost = true;
+    for (int i = 0; i < 20; ++i) rig.car->EngineStage(kDt);
+    ASSERT_TRUE(rig.car->InBoost());
+    ASSERT_GT(rig.car->EngineLoad(), 0.0f);
+    ASSERT_GT(rig.car->CurrentTurbo(), 0.0f);
+    rig.car->StopEngine();
+    driver->controls.throttle = 0;  // no restart
+    rig.car->EngineStage(kDt);
+    EXPECT_FALSE(rig.car->InBoost());
+    EXPECT_FLOAT_EQ(rig.car->EngineLoad(), 0.0f);
+    EXPECT_FLOAT_EQ(rig.car->CurrentTurbo(), 0.0f);
+    EXPECT_FLOAT_EQ(rig.car->EngineRPM(), 0.0f);
+
+    rig.car->StartEngine();
+    Frames(5);  // part way through the 0.5 s start
+    rig.car->StopEngine();
+    Frames(40);
+    EXPECT_FALSE(rig.car->EngineIsOn());
+    EXPECT_FLOAT_EQ(rig.car->EngineRPM(), 0.0f);
+    rig.car->StartEngine();  // and a later start still runs
+    Frames(40);
+    EXPECT_TRUE(rig.car->EngineIsOn());
+}
+
 TEST_F(CarTest, DeadEngineDoesNotStart) {
     CarRig rig = Car([this](CarProbe& c) {
         c.StartEngineInAwake = false;
@@ -181,14 +213,17 @@ TEST_F(CarTest, UpShiftNeedsRevsGripAndGround) {
 }
 
 TEST_F(CarTest, NeutralSelectsFirstOnThrottleAndReverseOnBrake) {
-    for (bool brake : {false, true}) {
+    // Both pedals at once is a burnout, in first gear, not a creep backwards.
+    const struct { float accel, brake; int gear; } cases[] = {{1, 0, 1}, {0, 1, -1}, {1, 1, 1}, {0, 0, 0}};
+    for (const auto& c : cases) {
         CarRig rig = Car();
         int raised = 99;
         rig.car->OnChangeGearAction.Add([&](int g) { raised = g; });
-        rig.car->SetPedals(brake ? 0.0f : 1.0f, brake ? 1.0f : 0.0f);
+        rig.car->SetPedals(c.accel, c.brake);
         rig.car->TransmissionStage(kDt);
-        EXPECT_EQ(rig.car->CurrentGear(), brake ? -1 : 1);
-        EXPECT_EQ(raised, brake ? -1 : 1);
+        EXPECT_EQ(rig.car->CurrentGear(), c.gear) << c.accel << " " << c.brake;
+        EXPECT_EQ(raised, c.gear == 0 ? 99 : c.gear);
+        engine::Object::DestroyImmediate(&rig.car->gameObject());
     }
 }
 
@@ -279,14 +314,20 @@ TEST_F(CarTest, HandBrakeAndBurnout) {
     EXPECT_FLOAT_EQ(rig.front->CurrentBrakeTorque, 1000);
 }
 
+// The turn on the spot is the curve at the yaw rate, times the steering, times 5: a curve that
+// gives something at 0 starts the pivot only when the bars are turned.
 TEST_F(CarTest, BurnoutSteersTheBodyRoundOnTheSpot) {
-    CarRig rig = Car([](CarProbe& c) { c.Steer.HandBrakeAngularHelpCurve = engine::AnimationCurve({{-5, -4}, {0, 0}, {5, 4}}); });
-    driver->controls.steer = 1;
-    rig.body->setAngularVelocity(engine::Vector3(0, 0.5f, 0));
-    rig.car->BaseStep();
-    rig.car->SetPedals(1, 1);
-    rig.car->SteeringStage(kDt);
-    EXPECT_GT(rig.body->angularVelocity().y, 0.5f);
+    for (float steer : {-1.0f, 0.0f, 0.5f, 1.0f}) {
+        CarRig rig = Car([](CarProbe& c) { c.Steer.HandBrakeAngularHelpCurve = engine::AnimationCurve({{0, 2}, {4, 0}}); });
+        const float curve = rig.car->Steer.HandBrakeAngularHelpCurve.Evaluate(0.5f);
+        driver->controls.steer = steer;
+        rig.body->setAngularVelocity(engine::Vector3(0, 0.5f, 0));
+        rig.car->BaseStep();
+        rig.car->SetPedals(1, 1);
+        rig.car->SteeringStage(kDt);
+        EXPECT_NEAR(rig.body->angularVelocity().y, 0.5f + kDt * curve * steer * 5.0f, 1e-4f) << steer;
+        engine::Object::DestroyImmediate(&rig.car->gameObject());
+    }
 }
 
 TEST_F(CarTest, DriftHelpCounterSteersIntoTheSlide) {

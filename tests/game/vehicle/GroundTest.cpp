@@ -1,4 +1,5 @@
 // The ground registry: defaults, missing types, duplicate records, entity lookup, terrain cells.
+#include "game/common/B.h"
 #include "game/vehicle/GroundDetection.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
@@ -115,6 +116,34 @@ TEST_F(GroundTest, WheelReadsTheGroundUnderIt) {
     Frames(5);
     EXPECT_EQ(bike->FrontWheel()->CurrentGroundConfig()->Caption, "sand");
     EXPECT_FLOAT_EQ(bike->FrontWheel()->GroundStiffness, 0.5f);
+}
+
+// With no registry and no template to make one from, a rolling bike says so once per wheel (not
+// every step) and rides on the empty configuration.
+TEST_F(GroundTest, WheelsWithoutARegistrySaySoOnce) {
+    game::B::ResourcesSettings().DefaultGroundDetection = nullptr;
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    Frames(50);
+    EXPECT_EQ(GroundDetection::Instance(), nullptr);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Scene without GroundDetection"));
+    ASSERT_NE(bike->FrontWheel()->CurrentGroundConfig(), nullptr);
+    EXPECT_FLOAT_EQ(bike->FrontWheel()->GroundStiffness, 0.0f);
+}
+
+// A wheel holds its ground record with the registry: once the registry is gone it reads the
+// empty configuration, not the freed record.
+TEST_F(GroundTest, AWheelOutlivesItsRegistrySafely) {
+    GroundDetection* registry = Registry({Config("road", GroundType::Asphalt, 1.0f)});
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    Frames(5);
+    ASSERT_EQ(bike->FrontWheel()->CurrentGroundConfig()->Caption, "road");
+    engine::Object::DestroyImmediate(&registry->gameObject());
+    const GroundConfig* held = bike->FrontWheel()->CurrentGroundConfig();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held, &GroundDetection::EmptyConfig());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/common/B.h"
+#include "game/vehicle/BikeKit.h"
 #include "tests/game/vehicle/CarRig.h"
 
 namespace vehicle_tests {
@@ -64,6 +65,31 @@ TEST_F(VehicleBaseTest, ResetPutsAToppledBikeBackOnItsWheels) {
     EXPECT_EQ(bike->CurrentGear(), 0);
     EXPECT_FALSE(bike->BlockControl);
     EXPECT_FLOAT_EQ(bike->EngineRPM(), bike->MinRPM());
+}
+
+// Ridden off the edge of a deck and falling, a reset puts the bike back on the deck, upright, at
+// rest and clear of the edge, instead of righting it in mid-air.
+TEST_F(VehicleBaseTest, ResetOffTheTrackPutsTheBikeBackOnIt) {
+    engine::GameObject* deck = engine::GameObject::Create("Deck");
+    deck->transform().setPosition(engine::Vector3(0, -0.5f, 0));
+    deck->AddComponent<engine::BoxCollider>()->setSize(engine::Vector3(8, 1, 8));
+    game::BikeController* bike = SpawnBike(engine::Vector3(-2, 0.02f, -2));
+    bike->transform().setRotation(engine::Quaternion::Euler(0, 45, 0));
+    bike->RB()->setRotation(engine::Quaternion::Euler(0, 45, 0));
+    Frames(30);
+    ASSERT_TRUE(bike->HasTrackPose());
+    driver->controls.throttle = 0.6f;  // off the far corner
+    Frames(150);
+    ASSERT_LT(bike->transform().position().y, -2.0f);
+    bike->ResetVehicle();
+    const engine::Vector3 p = bike->transform().position();
+    EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), 3.0f) << "on the deck, clear of its edge";
+    EXPECT_NEAR(bike->transform().eulerAngles().y, 45, 2.0f);
+    EXPECT_EQ(bike->RB()->velocity().magnitude(), 0.0f);
+    driver->controls.throttle = 0.0f;
+    Frames(50);
+    EXPECT_TRUE(bike->VehicleIsGrounded);
+    EXPECT_NEAR(bike->transform().position().y, 0.0f, 0.05f);
 }
 
 TEST_F(VehicleBaseTest, RestoreWithoutDamageControllerLogs) {
@@ -206,6 +232,36 @@ TEST_F(WheelTest, DeathDetachesTheWheelAndRepairPutsItBack) {
     EXPECT_TRUE(rig.rear->WheelCollider()->enabled());
     EXPECT_EQ(view->transform().parent(), &rig.rear->transform());
     EXPECT_EQ(view->GetComponent<engine::Rigidbody>(), nullptr);
+}
+
+// A bike's wheel view sits in its fork or swing-arm: after a fall and a repair it is back where
+// it was built, not at the collider's offset from the wheel object.
+TEST_F(VehicleBaseTest, RepairPutsABikeWheelBackInItsFork) {
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    Frames(5);
+    for (const auto& wheel : bike->Wheels) {
+        engine::Transform* view = wheel->WheelView.get();
+        const engine::Vector3 position = view->localPosition();
+        engine::Transform* mount = view->parent();
+        wheel->Kill();
+        Frames(20);
+        ASSERT_EQ(view->parent(), nullptr);
+        wheel->RestoreObject();
+        EXPECT_EQ(view->parent(), mount) << wheel->gameObject().name();
+        EXPECT_LT((view->localPosition() - position).magnitude(), 1e-4f) << wheel->gameObject().name();
+    }
+}
+
+TEST_F(VehicleBaseTest, AWheelWithoutAColliderSaysSo) {
+    Floor();
+    game::BikeController* bike = SpawnBike();
+    engine::GameObject* spare = engine::GameObject::Create("Spare");
+    spare->SetActive(false);
+    spare->transform().SetParent(&bike->transform(), false);
+    spare->AddComponent<game::BikeWheel>();
+    spare->SetActive(true);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[Spare] Wheel without WheelCollider"));
 }
 
 }  // namespace
