@@ -1,0 +1,64 @@
+#include "app/Autopilot.h"
+
+#include "engine/core/Core.h"
+#include "game/ai/RaceAIControl.h"
+#include "game/race/GameManager.h"
+
+namespace app {
+
+namespace {
+
+// Presses the fall panel's respawn once it has shown for a second, and starts the rider's
+// progress again from where the respawn put the bike (a checkpoint behind).
+class FallAnswer : public engine::Component {
+public:
+    engine::Ref<game::RaceAIControl> driver;
+    float delay = 1.0f;  // s the panel shows before the press
+
+    void FixedUpdate() override {
+        game::GameManager* gm = game::GameManager::Instance();
+        const bool panel = gm && gm->isBikeFallen && gm->bikeFallPanel && gm->bikeFallPanel->activeSelf();
+        shownFor_ = panel ? shownFor_ + engine::Time::fixedDeltaTime() : 0.0f;
+        if (!panel || shownFor_ < delay) return;
+        shownFor_ = 0.0f;
+        gm->Respawn();
+        if (driver && driver->AIPath) {
+            driver->RestartAt(game::PositioningAIControl::NearestDistance(*driver->AIPath, transform().position()));
+            driver->Reverse = false;
+            driver->ReverseTimer = 0.0f;
+        }
+    }
+
+private:
+    float shownFor_ = 0.0f;
+};
+
+}  // namespace
+
+bool AttachRacingAutopilot(std::string& error) {
+    game::GameManager* gm = game::GameManager::Instance();
+    engine::GameObject* bike = gm ? gm->currentbike.get() : nullptr;
+    if (!bike) {
+        error = "the race scene has no player's bike to ride";
+        return false;
+    }
+    engine::Transform* route = gm->aiPath && gm->levelno < gm->aiPath->childCount() ? gm->aiPath->GetChild(gm->levelno) : nullptr;
+    auto* path = route ? route->gameObject().GetComponent<game::AIPath>() : nullptr;
+    if (!path) {
+        error = "the race scene has no AI route for level " + std::to_string(gm->levelno);
+        return false;
+    }
+    auto* tuning = engine::Resources::Load<game::BaseAIConfigAsset>(kAutopilotTuning);
+    if (!tuning) {
+        error = std::string("no tuning asset '") + kAutopilotTuning + "'";
+        return false;
+    }
+    route->gameObject().SetActive(true);
+    auto* driver = bike->AddComponent<game::RaceAIControl>();
+    driver->AIPath = path;
+    driver->AIConfigAsset = tuning;
+    bike->AddComponent<FallAnswer>()->driver = driver;
+    return true;
+}
+
+}  // namespace app

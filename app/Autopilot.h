@@ -1,0 +1,15 @@
+#pragma once
+// The --autopilot rider: the racing AI on the player's bike, bound like an opponent's (it takes
+// the bike 6 s after the start), on the level's route with the autopilot's own tuning, and the
+// fall panel answered with a respawn after a second, as a player would press it.
+#include <string>
+
+namespace app {
+
+// The asset of the autopilot's tuning.
+inline constexpr const char* kAutopilotTuning = "AIAutopilot";
+
+// Puts the autopilot on the player's bike of the loaded race scene; false (with why) without one.
+bool AttachRacingAutopilot(std::string& error);
+
+}  // namespace app
