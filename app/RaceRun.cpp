@@ -110,7 +110,7 @@ bool RunRaceToResult(engine::Engine& engine, const CliOptions& options, RaceRepo
         if (options.allFinish) {
             // Racing on for the others: time keeps running under the result panels.
             if (resultFrame >= 0 && engine::Time::timeScale() == 0.0f) engine::Time::setTimeScale(1.0f);
-            if (AllOver(tracked)) break;
+            if (AllOver(tracked) && resultFrame >= 0) break;
         } else if (resultFrame >= 0 && frame - resultFrame >= 100) {
             break;
         }

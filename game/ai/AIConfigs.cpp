@@ -31,6 +31,7 @@ SKY_RECORD(RaceAIConfig) {
     t.Field("AdditionalHitDellayTime", &RaceAIConfig::AdditionalHitDellayTime);
     t.Field("BrakeForLimitAhead", &RaceAIConfig::BrakeForLimitAhead);
     t.Field("BrakeReleaseAngle", &RaceAIConfig::BrakeReleaseAngle);
+    t.Field("BesideClearance", &RaceAIConfig::BesideClearance);
 }
 
 SKY_ASSET(BaseAIConfigAsset, engine::ScriptableObject) { t.Field("AIConfig", &BaseAIConfigAsset::AIConfig); }

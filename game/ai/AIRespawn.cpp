@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/common/ActionExtentions.h"
+#include "game/vehicle/Wheel.h"
 
 namespace game {
 
@@ -94,12 +95,19 @@ void AIRespawn::Respawn() {
     const Vector3 flat(p.Direction.x, 0.0f, p.Direction.z);
     const engine::Quaternion heading =
         flat.sqrMagnitude() > 1e-6f ? engine::Quaternion::LookRotation(flat, Vector3::up) : transform().rotation();
-    if (body) {
+    auto place = [&] {
+        if (!body) return;
         body->setVelocity(Vector3::zero);
         body->setAngularVelocity(Vector3::zero);
         body->setPosition(p.Position + Vector3::up * 0.05f);
         body->setRotation(heading);
-    }
+    };
+    place();
+    // A wheel lost or worn through would leave it stranded: then it is repaired (the repair
+    // lifts the bike and puts its parts back before it rides on).
+    bool worn = false;
+    for (const auto& w : car->Wheels) worn = worn || (w && (!w->enabled() || w->HealthPercent() < WornWheel));
+    if (worn && FindLink<IVehicleDamage>(car->gameObject())) car->RestoreVehicle();
     ActionExtentions::SafeInvoke(car->AfterResetVehicleAction);
     Driver->RestartAt(d);
     Driver->Reverse = false;
@@ -118,6 +126,7 @@ SKY_COMPONENT(AIRespawn, engine::Component) {
     t.Field("NoProgressDistance", &AIRespawn::NoProgressDistance);
     t.Field("BackOff", &AIRespawn::BackOff);
     t.Field("ClearRadius", &AIRespawn::ClearRadius);
+    t.Field("WornWheel", &AIRespawn::WornWheel);
     t.Field("JumpRunUp", &AIRespawn::JumpRunUp);
     t.Field("DeckLayers", &AIRespawn::DeckLayers);
     t.Field("Driver", &AIRespawn::Driver);

@@ -12,7 +12,8 @@
 //   4. putting back: BackOff behind the last good progress, on the route's line, heading along
 //      it, at rest; past the gap when a jump lies within JumpRunUp ahead (from rest a rider could
 //      not clear it, and would fall there again and again); further back while another vehicle
-//      stands there; the driver's progress and back-up state start again from there.
+//      stands there; repaired when a wheel is lost or worn; the driver's progress and back-up
+//      state start again from there.
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
@@ -28,6 +29,7 @@ public:
     float NoProgressDistance = 8.0f;   // m
     float BackOff = 6.0f;              // m behind the last good progress where the rider comes back
     float ClearRadius = 2.0f;          // m around the spot that must be free of other vehicles
+    float WornWheel = 0.5f;            // wheel health (0..1) below which the rider comes back repaired
     float JumpRunUp = 150.0f;          // m of route ahead that must hold no gap for a start from rest
     engine::LayerMask DeckLayers;      // layers of the decks under the route ("Track" when empty)
 

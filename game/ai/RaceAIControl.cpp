@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/vehicle/CarController.h"
 
@@ -109,8 +110,10 @@ void RaceAIControl::FixedUpdate() {
 
 float RaceAIControl::DesiredOffset(const std::array<engine::RaycastHit, 3>& mainHits,
                                    const std::array<engine::RaycastHit, 2>& additionalHits, float zoneLeft,
-                                   float zoneRight, float currentOffset, bool bothSidesByDistance) {
+                                   float zoneRight, float currentOffset, bool bothSidesByDistance,
+                                   const std::array<bool, 2>& beside) {
     const float right = zoneRight, left = -zoneLeft;
+    if (beside[0] != beside[1]) return currentOffset + (beside[0] ? 1.0f : -1.0f);
     const bool frontLeft = Hit(mainHits[0]), frontRight = Hit(mainHits[1]), centre = Hit(mainHits[2]);
     if (frontLeft && frontRight) {
         if (bothSidesByDistance) return mainHits[0].distance < mainHits[1].distance ? right : left;
@@ -119,7 +122,8 @@ float RaceAIControl::DesiredOffset(const std::array<engine::RaycastHit, 3>& main
     if (frontLeft) return right;
     if (frontRight) return left;
     if (centre) return currentOffset > 0.0f ? right : left;
-    if ((!Hit(additionalHits[0]) && currentOffset > 0.0f) || (!Hit(additionalHits[1]) && currentOffset < 0.0f)) return 0.0f;
+    const bool leftClear = !Hit(additionalHits[0]) && !beside[0], rightClear = !Hit(additionalHits[1]) && !beside[1];
+    if ((leftClear && currentOffset > 0.0f) || (rightClear && currentOffset < 0.0f)) return 0.0f;
     return currentOffset;
 }
 
@@ -154,7 +158,7 @@ void RaceAIControl::ForwardMove() {
 
     // Sideways offset.
     const float d = DesiredOffset(MainHits, AdditionalHits, TargetPoint_.OvertakeZoneLeft, TargetPoint_.OvertakeZoneRight,
-                                  CurrentHorizontalOffset_, OffsetToTargetPoint() != 0.0f);
+                                  CurrentHorizontalOffset_, OffsetToTargetPoint() != 0.0f, Beside);
     const float rate = AheadRB ? 1.0f - DistanceToAheadCollider / ObstacleHitDistance() : 0.2f;
     const float step = rate * dt * ChangeHorizontalOffsetSpeed();
     float offset = CurrentHorizontalOffset_;
@@ -249,6 +253,28 @@ void RaceAIControl::UpdateAdditionalHits() {
         const bool any = engine::Physics::Raycast(t.TransformPoint(AdditionalHitPoints[i]), t.forward(), hit, length,
                                                   AiDetectionMask(), engine::QueryTriggerInteraction::Collide);
         AdditionalHits[i] = any ? hit : engine::RaycastHit{};
+    }
+    UpdateBeside();
+}
+
+void RaceAIControl::UpdateBeside() {
+    Beside = {false, false};
+    const float clearance = RaceAIConfig.BesideClearance;
+    if (clearance <= 0.0f || !Car()) return;
+    const engine::Bounds& b = Car()->Bounds();
+    const Vector3 half = b.size() * 0.5f;
+    const engine::Transform& t = transform();
+    const engine::Rigidbody* own = Car()->RB();
+    for (engine::Collider* c : engine::Physics::OverlapSphere(t.TransformPoint(b.center), half.z + clearance, AiDetectionMask(),
+                                                              engine::QueryTriggerInteraction::Collide)) {
+        if (c->attachedRigidbody() == own) continue;
+        // Another vehicle's box: alongside when it overlaps our length and lies within the gap.
+        const Vector3 at = t.InverseTransformPoint(c->bounds().center) - b.center;
+        const Vector3 otherHalf = c->bounds().extents;
+        if (std::fabs(at.z) > half.z + otherHalf.z) continue;
+        const float gap = std::fabs(at.x) - half.x - std::min(otherHalf.x, otherHalf.z);
+        if (gap > clearance) continue;
+        Beside[at.x < 0.0f ? 0 : 1] = true;
     }
 }
 

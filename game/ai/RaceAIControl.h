@@ -22,7 +22,8 @@
 //      g. stuck handling: stuck for ReverseWaitTime, back up for ReverseTime with mirrored
 //         steering; stuck again soon after a back-up, reset the vehicle;
 //      then UpdateMainHits (three front rays, every MainHitDellayTime) and UpdateAdditionalHits
-//      (two side rays from behind the rear, every AdditionalHitDellayTime).
+//      (two side rays from behind the rear, every AdditionalHitDellayTime; with BesideClearance
+//      also the vehicles alongside, closer than the side rays reach, left and right).
 // The rays see only the AI detection layer: every vehicle's trigger box.
 #include <array>
 
@@ -51,6 +52,7 @@ public:
     std::array<engine::Vector3, 2> AdditionalHitPoints;  // side ray origins, vehicle-local
     float LastMainHitsTime = 0.0f;        // s of game time of the last front-ray cast
     float LastAdditionalHitsTime = 0.0f;  // s of game time of the last side-ray cast
+    std::array<bool, 2> Beside{};         // a vehicle alongside: 0 left, 1 right (BesideClearance)
 
     const RoutePoint& TargetPoint() const { return TargetPoint_; }
     const RoutePoint& TurnPredictionPoint() const { return TurnPredictionPoint_; }
@@ -94,12 +96,15 @@ public:
     // The sideways offset wanted (m, + right) from the latest ray results, the zone widths of the
     // steering target and the present offset; `bothSidesByDistance` picks the side away from the
     // nearer front-side hit when both hit, else a random side.
+    // A vehicle alongside (`beside`, left and right) comes first: a metre away from it, and the
+    // line is not sought over it.
     static float DesiredOffset(const std::array<engine::RaycastHit, 3>& mainHits,
                                const std::array<engine::RaycastHit, 2>& additionalHits, float zoneLeft, float zoneRight,
-                               float currentOffset, bool bothSidesByDistance);
+                               float currentOffset, bool bothSidesByDistance, const std::array<bool, 2>& beside = {});
 
 private:
     void HandleStuck(float speed, float dt);
+    void UpdateBeside();
 
     game::RaceAIConfig RaceAIConfig;
     RoutePoint TargetPoint_;

@@ -12,6 +12,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/vehicle/CarControllerInput.h"
 #include "game/vehicle/ScriptedCarControl.h"
+#include "game/vehicle/Wheel.h"
 #include "tests/game/ai/AIFloorFixture.h"
 
 namespace ai_tests {
@@ -338,6 +339,33 @@ TEST_F(RespawnTest, ARiderThatDropsOffTheDeckComesBackOnTheRouteBehindWhereItFel
         EXPECT_LT(bike->CurrentSpeed(), 1.0f);
         EXPECT_NEAR(ai->ProgressDistance(), at.z, 1.0f);
     }
+}
+
+TEST_F(RespawnTest, ARiderWithAWornWheelComesBackRepaired) {
+    engine::GameObject* deck = engine::GameObject::Create("Deck");
+    deck->setLayer(engine::LayerMask::NameToLayer("Track"));
+    deck->transform().setPosition(Vector3(0, 19.5f, 30));
+    deck->AddComponent<engine::BoxCollider>()->setSize(Vector3(12, 1, 60));
+    Floor();
+    game::AIPath* path = Straight(0, 240);
+    for (game::WaypointData& w : path->Waypoints) w.Point->setPosition(w.Point->position() + Vector3(0, 20, 0));
+    path->CachePositionsAndDistances();
+    RaceAIControl* ai = Rider<RaceAIControl>(Vector3(0, 20.02f, 5), path);
+    auto* respawn = ai->gameObject().AddComponent<game::AIRespawn>();
+    game::Wheel* rear = BikeOf(ai)->RearWheel();
+    Seconds(7);
+    rear->SetDamage(rear->InitHealth() * 0.8f);  // worn down by brushes with other bikes
+    while (respawn->Respawns() == 0 && engine::Time::time() < 30) Frames(1);
+    ASSERT_EQ(respawn->Respawns(), 1);
+    // The repair lifts the bike and sets it down on the deck.
+    bool landed = false, repaired = false;
+    for (int f = 0; f < 150 && !(landed && repaired); ++f) {
+        Frames(1);
+        landed = landed || (BikeOf(ai)->VehicleIsGrounded && std::fabs(BikeOf(ai)->transform().position().y - 20.0f) < 0.3f);
+        repaired = repaired || (rear->HealthPercent() == 1.0f && rear->enabled());
+    }
+    EXPECT_TRUE(landed) << "never back on the deck";
+    EXPECT_TRUE(repaired) << "wheel health " << rear->HealthPercent();
 }
 
 TEST_F(RespawnTest, ARiderThatMakesNoProgressIsPutBack) {

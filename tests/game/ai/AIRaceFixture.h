@@ -55,8 +55,8 @@ protected:
     }
 
     // A bike on grid slot `slot` with a racing driver tuned by the asset `tuning` (the path's when empty).
-    Rider& AddRider(int slot, const std::string& tuning = "") {
-        engine::GameObject* copy = engine::Instantiate(engine::Resources::Load<engine::GameObject>("BikeSport"),
+    Rider& AddRider(int slot, const std::string& tuning = "", const std::string& bike = "BikeSport") {
+        engine::GameObject* copy = engine::Instantiate(engine::Resources::Load<engine::GameObject>(bike),
                                                        kGrid[slot], engine::Quaternion::identity);
         copy->setName("Rider" + std::to_string(slot));
         Rider r;

@@ -97,6 +97,12 @@ TEST_F(OffsetRules, EachRuleOfTheSidewaysOffset) {
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(c.main, c.side, left, right, c.current, true), c.want) << c.what;
     }
+    // A vehicle alongside comes first: a metre away from it; nor is the line sought over it.
+    const std::array<engine::RaycastHit, 3> clearAhead{none, none, none};
+    const std::array<engine::RaycastHit, 2> clearSides{none, none};
+    EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset({HitAt(5), none, none}, clearSides, left, right, 0.5f, true, {true, false}), 1.5f);
+    EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, -1.0f, true, {false, true}), -2.0f);
+    EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, 1.5f, true, {true, true}), 1.5f);
     // Without a fixed look-ahead the side is a coin toss: both come up.
     engine::Random::InitState(7);
     int rights = 0;
