@@ -3,19 +3,24 @@
 #include "engine/core/Core.h"
 #include "game/ai/RaceAIControl.h"
 #include "game/race/GameManager.h"
+#include "game/vehicle/Wheel.h"
 
 namespace app {
 
 namespace {
 
-// Presses the fall panel's respawn once it has shown for a second, and starts the rider's
-// progress again from where the respawn put the bike (a checkpoint behind).
-class FallAnswer : public engine::Component {
+// What the player's hands do besides riding: press the fall panel's respawn once it has shown
+// for a second (and start the rider's progress again from where the respawn put the bike, a
+// checkpoint behind), and press repair when a wheel has worn through or come off.
+class PlayerActions : public engine::Component {
 public:
     engine::Ref<game::RaceAIControl> driver;
-    float delay = 1.0f;  // s the panel shows before the press
+    float delay = 1.0f;        // s the panel shows before the press
+    float wornWheel = 0.3f;    // wheel health (0..1) below which repair is pressed
+    float repairEvery = 5.0f;  // s at least between two repairs
 
     void FixedUpdate() override {
+        Repair();
         game::GameManager* gm = game::GameManager::Instance();
         const bool panel = gm && gm->isBikeFallen && gm->bikeFallPanel && gm->bikeFallPanel->activeSelf();
         shownFor_ = panel ? shownFor_ + engine::Time::fixedDeltaTime() : 0.0f;
@@ -30,7 +35,19 @@ public:
     }
 
 private:
+    void Repair() {
+        repairedFor_ += engine::Time::fixedDeltaTime();
+        game::CarController* car = driver ? driver->Car() : nullptr;
+        if (!car || repairedFor_ < repairEvery) return;
+        bool worn = false;
+        for (const auto& w : car->Wheels) worn = worn || (w && (!w->enabled() || w->HealthPercent() < wornWheel));
+        if (!worn || !game::FindLink<game::IVehicleDamage>(car->gameObject())) return;
+        car->RestoreVehicle();
+        repairedFor_ = 0.0f;
+    }
+
     float shownFor_ = 0.0f;
+    float repairedFor_ = 0.0f;
 };
 
 }  // namespace
@@ -57,7 +74,7 @@ bool AttachRacingAutopilot(std::string& error) {
     auto* driver = bike->AddComponent<game::RaceAIControl>();
     driver->AIPath = path;
     driver->AIConfigAsset = tuning;
-    bike->AddComponent<FallAnswer>()->driver = driver;
+    bike->AddComponent<PlayerActions>()->driver = driver;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The --autopilot rider: the racing AI on the player's bike, bound like an opponent's (it takes
-// the bike 6 s after the start), on the level's route with the autopilot's own tuning, and the
-// fall panel answered with a respawn after a second, as a player would press it.
+// the bike 6 s after the start), on the level's route with the autopilot's own tuning, the fall
+// panel answered with a respawn after a second and repair pressed for a lost or worn-through
+// wheel, as a player would press them.
 #include <string>
 
 namespace app {
