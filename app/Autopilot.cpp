@@ -71,7 +71,10 @@ bool AttachRacingAutopilot(std::string& error) {
         return false;
     }
     route->gameObject().SetActive(true);
+    // Rides from the countdown's "go", as a player would (the opponents set off 2 s later); the
+    // wait is set before the driver's first activation, at the next frame.
     auto* driver = bike->AddComponent<game::RaceAIControl>();
+    driver->StartDelay = kAutopilotStart;
     driver->AIPath = path;
     driver->AIConfigAsset = tuning;
     bike->AddComponent<PlayerActions>()->driver = driver;

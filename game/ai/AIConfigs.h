@@ -39,8 +39,9 @@ struct RaceAIConfig {
     // degrees, and is gone at twice it, as a rider catches a slide (0: brake whatever the slide).
     float BrakeReleaseAngle = 0.0f;
     // Riding a bike: m of gap beside the vehicle within which another vehicle counts as alongside
-    // (checked with the side rays): the rider moves a metre away from it and does not move back
-    // toward the line over it. Narrow bikes pass inside the side rays' reach (0: off).
+    // (checked with the side rays, from 6 m behind to the front): the rider moves a metre away
+    // from it and does not move back toward the line over it. Narrow bikes pass inside the side
+    // rays' reach (0: off).
     float BesideClearance = 0.0f;
 };
 

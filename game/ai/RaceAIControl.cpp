@@ -159,7 +159,10 @@ void RaceAIControl::ForwardMove() {
     // Sideways offset.
     const float d = DesiredOffset(MainHits, AdditionalHits, TargetPoint_.OvertakeZoneLeft, TargetPoint_.OvertakeZoneRight,
                                   CurrentHorizontalOffset_, OffsetToTargetPoint() != 0.0f, Beside);
-    const float rate = AheadRB ? 1.0f - DistanceToAheadCollider / ObstacleHitDistance() : 0.2f;
+    // Away from a vehicle alongside at full rate: at a bike's closing speeds the slow drift back
+    // to the line would not open the gap in time.
+    const bool alongside = Beside[0] != Beside[1];
+    const float rate = AheadRB ? 1.0f - DistanceToAheadCollider / ObstacleHitDistance() : alongside ? 1.0f : 0.2f;
     const float step = rate * dt * ChangeHorizontalOffsetSpeed();
     float offset = CurrentHorizontalOffset_;
     offset = std::fabs(d - offset) <= step ? d : offset + std::copysign(step, d - offset);
@@ -265,13 +268,17 @@ void RaceAIControl::UpdateBeside() {
     const Vector3 half = b.size() * 0.5f;
     const engine::Transform& t = transform();
     const engine::Rigidbody* own = Car()->RB();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(t.TransformPoint(b.center), half.z + clearance, AiDetectionMask(),
-                                                              engine::QueryTriggerInteraction::Collide)) {
+    // Alongside reaches back a few metres: a rider that has just passed does not cut back in
+    // across the front wheel of the one it passed.
+    constexpr float kBehind = 6.0f;  // m
+    for (engine::Collider* c : engine::Physics::OverlapSphere(t.TransformPoint(b.center), half.z + clearance + kBehind,
+                                                              AiDetectionMask(), engine::QueryTriggerInteraction::Collide)) {
         if (c->attachedRigidbody() == own) continue;
-        // Another vehicle's box: alongside when it overlaps our length and lies within the gap.
+        // Another vehicle's box: alongside when it overlaps our length (or just behind it) and
+        // lies within the gap.
         const Vector3 at = t.InverseTransformPoint(c->bounds().center) - b.center;
         const Vector3 otherHalf = c->bounds().extents;
-        if (std::fabs(at.z) > half.z + otherHalf.z) continue;
+        if (at.z > half.z + otherHalf.z || at.z < -(half.z + otherHalf.z + kBehind)) continue;
         const float gap = std::fabs(at.x) - half.x - std::min(otherHalf.x, otherHalf.z);
         if (gap > clearance) continue;
         Beside[at.x < 0.0f ? 0 : 1] = true;
@@ -279,6 +286,7 @@ void RaceAIControl::UpdateBeside() {
 }
 
 SKY_COMPONENT(RaceAIControl, game::PositioningAIControl) {
+    t.Field("StartDelay", &RaceAIControl::StartDelay);
     t.Op("wait", &RaceAIControl::wait);
     t.Op("StartHits", &RaceAIControl::StartHits);
 }

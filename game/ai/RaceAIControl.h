@@ -1,6 +1,6 @@
 #pragma once
 // RaceAIControl: the driver of every opponent bike (and of the player's bike on autopilot).
-// It waits 6 s after its first activation (the start of the race), then starts (`wait`) on the
+// It waits StartDelay (6 s) after its first activation (the start of the race), then starts (`wait`) on the
 // lane of its grid slot: its sideways offset begins at its distance from the line (within the
 // overtaking zone), so the grid does not steer onto one line at once.
 //
@@ -37,7 +37,7 @@ namespace game {
 
 class RaceAIControl : public PositioningAIControl {
 public:
-    static constexpr float StartDelay = 6.0f;  // s after first activation before the driver starts
+    float StartDelay = 6.0f;  // s after first activation before the driver starts (the race's start)
 
     bool Reverse = false;          // backing up now
     float ReverseTimer = 0.0f;     // s counted while stuck, then while backing up

@@ -9,9 +9,10 @@ ZONE_HEIGHT = 3.0                # m above the deck
 
 
 def tuning_asset(index):
-    """The AI tuning asset of level `index`'s route: four tiers of rising pace."""
+    """The AI tuning asset of level `index`'s route: four tiers of rising pace, in the bands in
+    which the race wakes one, two and then all opponents (1 to 4, 5 to 9, 10 to 14, 15 to 19)."""
     tiers = ["AIRaceRookie", "AIRaceClub", "AIRaceExpert", "AIRaceAce"]
-    return tiers[min(max(index - 1, 0) // 5, 3)] if index < 20 else tiers[-1]
+    return tiers[0 if index < 5 else 1 if index < 10 else 2 if index < 15 else 3]
 
 
 def boost_probability(index):
