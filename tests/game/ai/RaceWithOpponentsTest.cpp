@@ -45,7 +45,17 @@ TEST_F(RaceWithOpponents, EveryRiderOfASeededMidLevelRaceFinishes) {
     game::GameManager* gm = game::GameManager::Instance();
     ASSERT_EQ(gm->_racingStats->opponents.size(), 3u);
     app::RaceReport report;
-    ASSERT_TRUE(app::RunRaceToResult(*engine, options, report, error)) << error;
+    // The autopilot sets off at the countdown's end (4 s), the opponents 2 s later.
+    bool pilotOff = false, opponentsWaiting = true;
+    ASSERT_TRUE(app::RunRaceToResult(*engine, options, report, error, [&](int frame) {
+        if (frame != 225) return;  // 4.5 s
+        pilotOff = gm->currentbike->GetComponent<game::RaceAIControl>()->farward;
+        for (const auto& o : gm->_racingStats->opponents) {
+            opponentsWaiting = opponentsWaiting && !o->GetComponent<game::RaceAIControl>()->farward;
+        }
+    })) << error;
+    EXPECT_TRUE(pilotOff);
+    EXPECT_TRUE(opponentsWaiting);
 
     // Every rider rode with the racing AI, bound as its bike's driver, on level 10's route.
     for (const auto& o : gm->_racingStats->opponents) {
