@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ai_riders  # noqa: E402
 import race_bikes  # noqa: E402
 import race_ui  # noqa: E402
+import race_tutorial  # noqa: E402  (the first race's tutorial, owned by the menus and garage)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 20
@@ -134,7 +135,7 @@ def main():
         write("templates/%s.json" % bike["name"], bike)
     write("race/BikeList.json", {"bikes": race_bikes.bike_list(bikes)})
     write("race/RiderList.json", {"riders": race_bikes.rider_list()})
-    write("scenes/GamePlay.json", scene())
+    write("scenes/GamePlay.json", race_tutorial.add(scene()))
     for entry in race_bikes.bike_list(bikes):
         print("%-7s %5.1f km/h  0-100 %4.2f s  %5.2f m/s2 brake  %5.2f handling  bars %s" % (
             entry["name"], entry["top_speed_kmh"], entry["zero_to_100_s"], entry["braking_ms2"],
