@@ -310,13 +310,14 @@ TEST_F(Wheels, TheCastIgnoresTheOwnBodyButFindsOtherColliders) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
 }
 
-TEST_F(Wheels, AWallAlongsideIsNotGroundAndDoesNotPushTheCar) {
-    // The right wheels' spheres reach into a wall beside the car (the body clears it): the
-    // tyres stand on the floor under them, and nothing pushes the car sideways.
+TEST_F(Wheels, TheSideOfABodyAlongsideIsNotGroundAndDoesNotPushTheCar) {
+    // The right wheels' spheres reach into a body standing beside the car (the car's own body
+    // clears it): the tyres stand on the floor under them, and nothing pushes the car sideways.
     Floor();
-    GameObject* wall = GameObject::Create("Wall");
+    GameObject* wall = GameObject::Create("Alongside");
     wall->transform().setPosition(Vector3(1.5f, 1.0f, 0));
     wall->AddComponent<BoxCollider>()->setSize(Vector3(1.0f, 2.0f, 20.0f));
+    wall->AddComponent<Rigidbody>()->setIsKinematic(true);
     TestCar car = Car(Vector3(0, 0.72f, 0));
     Seconds(2.0f);
     for (auto* w : car.wheels) {

@@ -206,13 +206,15 @@ TEST_F(RacingTest, StuckAgainstAWallItBacksUpWithMirroredSteeringThenResetsIfStu
     Floor();
     // A pocket open behind: walls left and right, and ahead, 5 m on, a wall the line runs
     // through (slightly to the right, so the driver steers a little). Slowly, so the bike leans
-    // on the wall rather than bouncing off it.
+    // on the wall rather than bouncing off it. The walls are parked bodies (a truck's sides),
+    // which the tyres do not climb.
     game::AIPath* path = Path({Vector3(0, 0, 0), Vector3(0.5f, 0, 20), Vector3(1, 0, 40)}, false, 3, 4);
     tuning->AIConfig.MinSpeed = 2;
     auto wall = [](const Vector3& at, const Vector3& size) {
         engine::GameObject* w = engine::GameObject::Create("Wall");
         w->transform().setPosition(at);
         w->AddComponent<engine::BoxCollider>()->setSize(size);
+        w->AddComponent<engine::Rigidbody>()->setIsKinematic(true);
     };
     wall(Vector3(0, 1, 5.5f), Vector3(4, 2, 1));
     wall(Vector3(-0.85f, 1, 0), Vector3(0.2f, 2, 12));
@@ -245,8 +247,11 @@ TEST_F(RacingTest, StuckAgainstAWallItBacksUpWithMirroredSteeringThenResetsIfStu
     ASSERT_GT(backUpAt, 0) << "never backed up";
     // It reached the wall 1.5 s after its start, and backed up once stuck there for 2 s.
     EXPECT_GT(backUpAt, 9.4f);
+    // Mirrored: the steering of the step it gave up on, turned the other way (a step earlier it
+    // steered about the same).
     EXPECT_GT(std::fabs(steerBefore), 0.02f);
-    EXPECT_NEAR(steerDuring, -steerBefore, 1e-3f);
+    EXPECT_LT(steerDuring * steerBefore, 0.0f);
+    EXPECT_NEAR(steerDuring, -steerBefore, 0.05f);
     EXPECT_GT(brakeDuring, 0.1f);
     EXPECT_NEAR(backUpEnd - backUpAt, 2.0f, 0.05f);
     // Stuck at the wall again within 6 s of the back-up: a reset instead of a second back-up.
