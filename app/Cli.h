@@ -25,7 +25,8 @@ struct CliOptions {
     std::string audioOut;         // record everything the game plays into this WAV (48 kHz stereo)
     std::string telemetry;        // write one CSV row per physics step per vehicle to this file
     int level = -1;               // race this level (0..19) in the race scene, with a scratch settings store; -1: none
-    bool autopilot = false;       // with --level: a route-following driver rides the player's bike
+    bool autopilot = false;       // with --level: the racing AI rides the player's bike
+    bool allFinish = false;       // with --autopilot: race on after the result until every rider has finished
 };
 
 // Levels of the race scene: 0 to LastLevel.
