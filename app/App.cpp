@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/DriveRun.h"
+#include "app/RaceRun.h"
 #include "app/Window.h"
 #include "engine/core/Core.h"
 #include "engine/core/StopSignals.h"
@@ -67,7 +68,9 @@ int Run(const CliOptions& options) {
     // SDL must not turn them into a quit event of its own.
     engine::StopSignals::Install();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultPath());
+    // A --level race keeps its progress in a scratch store in memory: the player's file is never touched.
+    if (options.level < 0) engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultPath());
+    else engine::PlayerPrefs::ResetInMemory();
     int code = 0;
     {
         engine::Engine engine(eo);
@@ -121,7 +124,8 @@ int Run(const CliOptions& options) {
                 code = 1;
             }
         }
-        const int index = engine.contentReady() && code == 0 ? SceneIndex(options.scene) : -1;
+        int index = engine.contentReady() && code == 0 ? SceneIndex(options.scene) : -1;
+        if (index >= 0 && options.level >= 0) index = PrepareRace(options);
         if (code != 0) {
             // the display could not be opened
         } else if (!engine.contentReady()) {
@@ -132,6 +136,11 @@ int Run(const CliOptions& options) {
             code = 1;
         } else if (!options.drive.empty()) {
             code = RunDrive(engine, options);
+        } else if (std::string why; options.autopilot && !AttachAutopilot(why)) {
+            std::fprintf(stderr, "skyramp: --autopilot: %s\n", why.c_str());
+            code = 1;
+        } else if (options.autopilot && options.headless) {
+            code = RunAutopilotRace(engine, options);
         } else if (options.headless) {
             const float dt = engine::Time::fixedDeltaTime();
             const int shotFrame = options.screenshot.empty() ? -1 : ScreenshotFrame(options, dt, true);

@@ -100,7 +100,7 @@ const std::vector<Flag>& Flags() {
              o.screenshot = v;
              return true;
          }},
-        {"--touch", nullptr, "touch mode: the mouse acts as one finger and the platform counts as mobile",
+        {"--touch", nullptr, "touch mode: the mouse is a finger (a right click pins a second), the platform counts as mobile",
          [](const std::string&, CliOptions& o, std::string&) { return o.touch = true; }},
         {"--drive", "FILE", "with --headless: drive the player's bike from a JSON script, then report the ride",
          [](const std::string& v, CliOptions& o, std::string& why) {
@@ -133,7 +133,7 @@ const std::vector<Flag>& Flags() {
              o.height = static_cast<int>(h);
              return true;
          }},
-        {"--report", "FILE", "where a --drive run writes its JSON report (default: standard output)",
+        {"--report", "FILE", "where a --drive run or an --autopilot race writes its JSON report (default: standard output)",
          [](const std::string& v, CliOptions& o, std::string& why) {
              if (v.empty()) {
                  why = "a file name";
@@ -160,6 +160,20 @@ const std::vector<Flag>& Flags() {
              o.telemetry = v;
              return true;
          }},
+        {"--level", "N", "race level N (0 to 19); progress goes to a scratch store, never the player's",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             long long n = 0;
+             if (!ParseInt(v, n) || n < 0 || n > LastLevel) {
+                 why = "a level from 0 to 19";
+                 return false;
+             }
+             o.level = static_cast<int>(n);
+             return true;
+         }},
+        {"--autopilot", nullptr, "with --level: the racing AI rides the player's bike along the level's route",
+         [](const std::string&, CliOptions& o, std::string&) { return o.autopilot = true; }},
+        {"--all-finish", nullptr, "with --autopilot --headless: race on after the result until every rider is over the line",
+         [](const std::string&, CliOptions& o, std::string&) { return o.allFinish = true; }},
     };
     return flags;
 }
@@ -195,7 +209,13 @@ CliResult ParseCommandLine(const std::vector<std::string>& args, CliOptions& out
         }
     }
     if (!out.drive.empty() && !out.headless) return {false, "--drive needs --headless"};
-    if (out.drive.empty() && (!out.spawn.empty() || !out.report.empty())) return {false, "--spawn and --report need --drive"};
+    if (out.drive.empty() && !out.spawn.empty()) return {false, "--spawn needs --drive"};
+    if (out.level >= 0 && (!out.drive.empty() || !out.scene.empty())) return {false, "--level starts the race scene: no --drive or --scene with it"};
+    if (out.autopilot && out.level < 0) return {false, "--autopilot needs --level"};
+    if (out.allFinish && !(out.autopilot && out.headless)) return {false, "--all-finish needs --autopilot and --headless"};
+    if (!out.report.empty() && out.drive.empty() && !(out.autopilot && out.headless)) {
+        return {false, "--report needs --drive, or --autopilot with --headless"};
+    }
     return {};
 }
 

@@ -16,6 +16,8 @@ from dashboard_rig import dashboard_template  # noqa: E402
 from menu_ui import (BLUE, DIM, GOLD, GOLD_TEXT, GREEN, NAVY, NAVY_DEEP, ORANGE, PANEL, PURPLE, RED, WHITE,  # noqa: E402
                      BUTTON_COLORS, button, canvas, coin_pill, dimmer, fill_parent, icon, image, label, node,
                      on, panel, rect, shadow, slider, text)
+from menu_tutorials import make_step, tutorial  # noqa: E402
+import garage_content  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -236,8 +238,19 @@ def main_menu():
         button("QuitButton", rect((1, 1), (-44, -40), (120, 92), (1, 1)), RED, calls=[on("Menu", "AskQuit")], icon_sprite="Close",
                icon_size=50, radius=30),
     ]
+    # First visits: the hand shows where the settings are, then sends the player to PLAY; the rest
+    # of the menu waits until then.
+    kids = {c["name"]: c for c in column["children"]}
+    make_step(kids["Settings"], "Menu/Tutorial", "Menu/MenuPanel/Settings", (300, 120),
+              "Music, sound and graphics live here", (160, -118), (620, 84), radius=34)
+    make_step(kids["Play"], "Menu/Tutorial", "Menu/MenuPanel/Play", (620, 170))
+    others = (["Menu/MenuPanel/Garage", "Menu/MenuPanel/Showcase", "Menu/QuitButton"]
+              + ["Menu/Controls/%s" % n for _, n in SCHEMES]
+              + ["Menu/Links/%s" % n for n in ("Privacy", "MoreGames", "RateUs")])
+    guide = tutorial("Tutorial", "MenuTutorial", ["Menu/MenuPanel/Settings", "Menu/MenuPanel/Play"], others,
+                     others_field="OtherBtn")
     overlays = node("Overlays", [fill_parent()], [settings_panel(), showcase_panel(), quit_panel()])
-    menu = canvas("Menu", top + [column, controls, links, overlays, node("FrameRate", [
+    menu = canvas("Menu", top + [column, controls, links, guide, overlays, node("FrameRate", [
         rect((0, 1), (28, -4), (420, 40), (0, 1)), text("", 28, WHITE, "MiddleLeft"), {"type": "FrameRateCounter", "label": "."}])],
         extra=[{"type": "MenuManager", "menuPanel": "./MenuPanel",
                 "tick": ["./Controls/%s/Tick" % n for _, n in SCHEMES],
@@ -284,6 +297,10 @@ def level_card(i):
 def level_selection():
     content_w = VIEW_W + (LEVELS - 1) * SPACING
     cards = [level_card(i) for i in range(LEVELS)]
+    # First visit: the hand points at level 1, the only open one; tapping it starts the race.
+    first = "Canvas/Carousel/Viewport/Content/Level 1"
+    make_step(cards[0], "Canvas/Tutorial", first, (CARD_W, CARD_H), "Tap level 1 to ride", (0, -CARD_H / 2 - 78),
+              (440, 84), radius=40)
     carousel = node("Carousel", [rect((0, 0.5), (0, 10), (0, 560), (0.5, 0.5), (1, 0.5)), image("#00000000", sprite=None),
                                  {"type": "ScrollRect", "content": "./Viewport/Content", "viewport": "./Viewport",
                                   "horizontal": True, "vertical": False, "movementType": "Elastic", "inertia": False,
@@ -307,6 +324,7 @@ def level_selection():
         carousel, scrollbar,
         label("Hint", rect((0.5, 0), (0, 60), (1200, 60), (0.5, 0)), "Swipe to browse, tap an open level to ride", 34,
               "#14213D"),
+        tutorial("Tutorial", "LevelTutorial", [first], ["Canvas/Back"]),
         fade,
         node("FrameRate", [rect((0, 1), (200, -4), (420, 40), (0, 1)), text("", 28, WHITE, "MiddleLeft"),
                            {"type": "FrameRateCounter", "label": "."}]),
@@ -319,30 +337,12 @@ def level_selection():
     return {"objects": [manager] + objects + [ui]}
 
 
-# --- Garage (until the race bikes and their stats arrive) -------------------------------------------
-
-def bike_selection():
-    ui = canvas("Canvas", [
-        node("Back", [{"type": "RectTransform"}, {"type": "SceneLink", "escapeTo": "MainMenu"}, {"type": "ClickSound"}]),
-        button("BackButton", rect((0, 1), (40, -40), (150, 120)), NAVY_DEEP,
-               calls=[on("Canvas/Back", "_buttonsound"), on("Canvas/Back", "Load", "MainMenu")],
-               icon_sprite="ArrowLeft", icon_size=64, radius=36),
-        node("Heading", [rect((0.5, 1), (0, -50), (1000, 110), (0.5, 1)), text("GARAGE", 80, WHITE), shadow(0.45, 6)]),
-        coin_pill("Coins", rect((1, 1), (-44, -44), (300, 84), (1, 1))),
-        panel("Note", rect((0, 0.5), (110, -40), (620, 300), (0, 0.5)), "COMING UP", [
-            label("Words", rect((0, 1), (40, -100), (-80, 170), (0, 1), (1, 1)),
-                  "Six bikes and ten riders to buy with your race winnings. The garage opens with the race bikes.",
-                  32, WHITE, "UpperLeft", False)]),
-    ])
-    objects = backdrop("Garage", [-3.1, 1.45, -5.3], [7, 8, 0], spin=14)
-    return {"objects": objects + [ui]}
-
-
 if __name__ == "__main__":
     write("scenes/Splash.json", splash())
     write("scenes/MainMenu.json", main_menu())
     write("scenes/LevelSelection.json", level_selection())
-    write("scenes/BikeSelection.json", bike_selection())
+    # The garage needs the race generator's bike and rider lists (tools/make_race_content.py).
+    print(garage_content.write_garage(ROOT, write, backdrop))
     write("templates/Dashboard.json", dashboard_template())
     write("assets/BuildSettings.json", dict({"type": "BuildSettings"}, **LINKS))
     print("menus: %d levels, carousel content %d units wide" % (LEVELS, VIEW_W + (LEVELS - 1) * SPACING))

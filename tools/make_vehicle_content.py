@@ -9,9 +9,11 @@ import math
 import os
 
 import player_rigs
+import rider_rig
 import vehicle_damage_parts
 import vehicle_effects
 from dashboard_rig import with_dashboard
+from make_carpark_content import with_vehicle_camera
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -245,14 +247,14 @@ def bike_template(name, body_color, second_color="#F1F2F4", tuning=None):
 
 
 # --- the player's rig -------------------------------------------------------------------------
-PLAYER_RIG = with_dashboard({
+PLAYER_RIG = with_vehicle_camera(with_dashboard({
     "name": "PlayerController",
     "components": [{"type": "PlayerController", "InitializeObjects": ["./Input"], "NeedAddAudiolistinerToCar": True}],
     "children": [
         # The input-manager bindings read the keyboard (arrows or WASD, keypad 8 and 2 to lean)
         # and a game controller (left stick, triggers, buttons) alike.
         {"name": "Input", "components": [{"type": "CarControllerInput", "UseBindingsFromInputManager": True}]}],
-})
+}))
 
 # --- the ground registry ----------------------------------------------------------------------
 GROUNDS = [
@@ -384,7 +386,7 @@ def test_track():
 
 
 if __name__ == "__main__":
-    write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
+    write("templates/BikeSport.json", rider_rig.seat_rider(bike_template("BikeSport", "#E23B2E"), CHROME))
     write("templates/PlayerController.json", PLAYER_RIG)
     write("templates/GroundDetection.json", GROUND_REGISTRY)
     scene = test_track()

@@ -4,7 +4,7 @@
 //      size fitters, layout groups, anchors) and runs the event system on this frame's pointers;
 //   2. in the render phase: lays out again (components moved things), refreshes the controls'
 //      tints, and draws every root canvas in sorting order through the 2D batcher, on top of
-//      the cameras.
+//      the cameras, and touch mode's pinned finger over them.
 // Without a graphics device (headless) nothing is drawn unless drawWithoutDevice is set.
 #include <memory>
 #include <vector>
@@ -17,6 +17,7 @@
 namespace engine {
 
 class Canvas;
+class Canvas2D;
 class Graphic;
 class RectTransform;
 class Selectable;
@@ -65,10 +66,13 @@ public:
     void setDrawWithoutDevice(bool on) { drawWithoutDevice_ = on; }
     struct DrawStats {
         int canvases = 0, graphics = 0, commands = 0, batches = 0, vertices = 0;
+        int pinnedFingers = 0;  // dots drawn for touch mode's pinned finger
     };
     const DrawStats& lastDrawStats() const { return stats_; }
 
 private:
+    void DrawPinnedFinger(Canvas2D& canvas);
+
     std::vector<Canvas*> canvases_;
     int registrations_ = 0;
     std::vector<Selectable*> selectables_;

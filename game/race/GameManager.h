@@ -25,6 +25,8 @@
 #include "engine/ui/Text.h"
 #include "game/camera/CameraFollow.h"
 #include "game/common/IRaceSession.h"
+#include "game/hud/ButtonControls.h"
+#include "game/hud/MobileUI.h"
 
 namespace game {
 
@@ -58,10 +60,10 @@ public:
     engine::Ref<engine::Transform> LastchekPoint;         // respawn pose of the last gate passed
     int playerChance = 2;                                 // free respawns left
     int playerCoinsChance = 2;                            // paid respawns left
-    // The touch HUD's button scheme (ButtonControls) and scheme selector (MobileUI), found in the
-    // scene 5 s after the start; empty while the scene has no touch HUD.
-    engine::Ref<engine::Component> _bikecontrols;
-    engine::Ref<engine::Component> _mobileui;
+    // The touch HUD's button scheme and scheme selector, found in the scene 5 s after the start
+    // (the player's rig carries them on a phone); empty without a touch HUD.
+    engine::Ref<ButtonControls> _bikecontrols;
+    engine::Ref<MobileUI> _mobileui;
     std::vector<engine::Ref<engine::GameObject>> _opponentsBike;  // opponent bikes, inactive until chosen
     int levelno = 0;                                      // the level raced
     float distanceThreshold = 10.0f;                      // m, reference height of the fall band (+-80)

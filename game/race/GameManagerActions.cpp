@@ -10,7 +10,6 @@
 #include "game/race/EmissionColorChanger.h"
 #include "game/race/GameManager.h"
 #include "game/race/RacingStats.h"
-#include "game/race/TouchHud.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarControllerInput.h"
 
@@ -91,21 +90,23 @@ CarControllerInput* PlayerInput(CarController* car) {
 }  // namespace
 
 void GameManager::BikeBoostDown() {
-    if (!touch_hud::BoostDown(_bikecontrols)) {
-        if (CarControllerInput* input = PlayerInput(PlayerCar())) input->SetBoost(true);
-    }
+    if (_bikecontrols) _bikecontrols->BosstDown();
+    else if (CarControllerInput* input = PlayerInput(PlayerCar())) input->SetBoost(true);
     if (currentbike && currentbike->transform().childCount() > 12) currentbike->transform().GetChild(12)->gameObject().SetActive(true);
 }
 
 void GameManager::BikeBoostup() {
-    if (!touch_hud::BoostUp(_bikecontrols)) {
-        if (CarControllerInput* input = PlayerInput(PlayerCar())) input->SetBoost(false);
-    }
+    if (_bikecontrols) _bikecontrols->BosstUp();
+    else if (CarControllerInput* input = PlayerInput(PlayerCar())) input->SetBoost(false);
     if (currentbike && currentbike->transform().childCount() > 12) currentbike->transform().GetChild(12)->gameObject().SetActive(false);
 }
 
-void GameManager::joystickTrue() { touch_hud::SetJoystickSteering(_bikecontrols, true); }
-void GameManager::joystickFalse() { touch_hud::SetJoystickSteering(_bikecontrols, false); }
+void GameManager::joystickTrue() {
+    if (_bikecontrols) _bikecontrols->_joy = true;
+}
+void GameManager::joystickFalse() {
+    if (_bikecontrols) _bikecontrols->_joy = false;
+}
 
 void GameManager::SelectBikeControls(int no) {
     PlayerPrefs::SetInt(PrefKeys::MobileControlsIndex, no);
@@ -116,7 +117,7 @@ void GameManager::SelectBikeControls(int no) {
 }
 
 void GameManager::SelectControls() {
-    touch_hud::SelectControl(_mobileui, PlayerPrefs::GetInt(PrefKeys::MobileControlsIndex, 0));
+    if (_mobileui) _mobileui->SelectControl(PlayerPrefs::GetInt(PrefKeys::MobileControlsIndex, 0));
 }
 
 void GameManager::_buttonsound() {
@@ -128,8 +129,8 @@ void GameManager::SetLastPlayerTransform(engine::Transform* t) {
 }
 
 void GameManager::CheckButtonCOntrols() {
-    _bikecontrols = touch_hud::FindButtonControls();
-    _mobileui = touch_hud::FindMobileUI();
+    _bikecontrols = engine::FindObjectOfType<ButtonControls>();
+    _mobileui = engine::FindObjectOfType<MobileUI>();
     if (_racingStats) _racingStats->isRaceStar = true;
 }
 

@@ -5,6 +5,9 @@
 #include "engine/data/Reflect.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/common/PrefKeys.h"
+#include "game/hud/ButtonCustom.h"
+#include "game/hud/MobileUI.h"
+#include "game/race/GameManager.h"
 
 namespace game {
 
@@ -18,12 +21,25 @@ void ActivatePanelOnce::Start() {
     }
 }
 
+ButtonControls* JoystickCheck::ButtonScheme() {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->_bikecontrols) return gm->_bikecontrols.get();
+    // The race controller finds the HUD's button scheme only seconds into the race, and the HUD
+    // comes with the player's rig when the intro ends: until then, the scheme of this HUD.
+    auto* hud = GetComponentInParent<MobileUI>(true);
+    return hud ? hud->gameObject().GetComponentInChildren<ButtonControls>(true) : nullptr;
+}
+
 void JoystickCheck::Start() {
     const int i = engine::PlayerPrefs::GetInt(PrefKeys::MobileControlsIndex, 0);
+    ButtonControls* scheme = ButtonScheme();
     if (i == JoystickScheme) {
         engine::Debug::Log(engine::Format("Control Index {0}", i));
         if (button_sControl) button_sControl->SetActive(true);
+        if (scheme && scheme->RightSteerBtn) scheme->RightSteerBtn->gameObject().SetActive(false);
+        if (scheme && scheme->LeftSteerBtn) scheme->LeftSteerBtn->gameObject().SetActive(false);
     }
+    if (scheme && scheme->_joystick) scheme->_joystick->gameObject().SetActive(true);
 }
 
 SKY_COMPONENT(EnableDisableEvents, engine::Component) {

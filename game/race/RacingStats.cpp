@@ -5,12 +5,27 @@
 
 namespace game {
 
+const std::vector<engine::Vector3>& RacingStats::Points() const {
+    bool same = pointsOf_.size() == waypoints.size();
+    for (size_t i = 0; same && i < waypoints.size(); ++i) same = pointsOf_[i] == waypoints[i].get();
+    if (!same) {
+        points_.clear();
+        pointsOf_.clear();
+        for (const auto& w : waypoints) {
+            pointsOf_.push_back(w.get());
+            // A missing point is never the nearest.
+            points_.push_back(w ? w->position() : engine::Vector3(1e30f, 1e30f, 1e30f));
+        }
+    }
+    return points_;
+}
+
 int RacingStats::GetPosition(const engine::Vector3& v) const {
+    const std::vector<engine::Vector3>& points = Points();
     int best = 0;
     float bestDistance = 0.0f;
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-        if (!waypoints[i]) continue;
-        const float d = engine::Vector3::Distance(v, waypoints[i]->position());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float d = (v - points[i]).sqrMagnitude();  // the same order as the distance
         if (best == 0 || d < bestDistance) {
             best = static_cast<int>(i) + 1;
             bestDistance = d;

@@ -30,6 +30,13 @@ public:
     int GetPosition(const engine::Vector3& v) const;
     // The player's rank now (1 = leading).
     int Rank() const;
+
+private:
+    // Where the route points are: read once per set of points (they do not move), since the
+    // display measures every rider against every point each frame.
+    const std::vector<engine::Vector3>& Points() const;
+    mutable std::vector<engine::Vector3> points_;
+    mutable std::vector<const engine::Transform*> pointsOf_;
 };
 
 }  // namespace game

@@ -18,13 +18,15 @@ using engine::AvatarIKGoal;
 
 // --- BikeAnimation -------------------------------------------------------------------------
 
-engine::Animator* BikeAnimation::PlayerAnimator() const {
-    return player ? player->gameObject().GetComponent<engine::Animator>() : nullptr;
-}
+engine::Animator* BikeAnimation::PlayerAnimator() const { return playerAnimator_.get(); }
 
 void BikeAnimation::Awake() {
     if (!player) player = &transform();
-    animator = PlayerAnimator();
+    playerAnimator_ = player->gameObject().GetComponent<engine::Animator>();
+    animator = playerAnimator_;
+    for (engine::Rigidbody* rb : player->gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) ragdollBodies_.emplace_back(rb);
+    for (engine::Collider* c : player->gameObject().GetComponentsInChildren<engine::Collider>(true)) ragdollColliders_.emplace_back(c);
+    for (const auto& rb : ragdollBodies_) bones_.push_back({&rb->transform(), rb->transform().localPosition()});
     myPosition = player->localPosition();
     myRotation = player->localRotation();
     DisableRagdoll(true);
@@ -90,11 +92,18 @@ void BikeAnimation::OnAnimatorIK(int) {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
-    if (!player) return;
-    for (engine::Rigidbody* rb : player->gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
-        rb->setIsKinematic(!active);
+    for (const auto& rb : ragdollBodies_) {
+        if (rb) rb->setIsKinematic(!active);
     }
-    for (engine::Collider* c : player->gameObject().GetComponentsInChildren<engine::Collider>(true)) c->setEnabled(active);
+    for (const auto& c : ragdollColliders_) {
+        if (c) c->setEnabled(active);
+    }
+    if (ragdollOn_ && !active) {
+        for (const BoneRest& b : bones_) {
+            if (b.bone) b.bone->setLocalPosition(b.localPosition);
+        }
+    }
+    ragdollOn_ = active;
 }
 
 // --- CharacterWalk -------------------------------------------------------------------------

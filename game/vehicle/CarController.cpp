@@ -10,6 +10,7 @@
 #include "game/common/MaskExtentions.h"
 #include "game/damage/DamageableObject.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/TrailerController.h"
 #include "game/vehicle/Wheel.h"
 
 namespace game {
@@ -74,20 +75,15 @@ void CarController::ExitFromCar() {
     if (PlayerController* rig = PlayerController::Instance()) rig->ExitFromCar();
 }
 
-namespace {
-engine::Component* TrailerOn(engine::GameObject& go) { return dynamic_cast<engine::Component*>(FindLink<ITrailer>(go)); }
-
-void ConnectVehicle(engine::Component* trailer, CarController* car) {
-    if (auto* t = dynamic_cast<ITrailer*>(trailer)) t->ConnectVehicle(car);
-}
-}  // namespace
+TrailerController* CarController::ConnectedTrailer() const { return connectedTrailer_.get(); }
+TrailerController* CarController::NearestTrailer() const { return nearestTrailer_.get(); }
 
 void CarController::OnTriggerEnter(engine::Collider& other) {
     if (!MaskExtentions::LayerInMask(TrailerConnectorMask, other.gameObject().layer())) return;
     engine::Rigidbody* body = other.attachedRigidbody();
     if (!body) return;
     canConnectTrailer_ = true;
-    nearestTrailer_ = TrailerOn(body->gameObject());
+    nearestTrailer_ = body->gameObject().GetComponent<TrailerController>();
 }
 
 void CarController::OnTriggerExit(engine::Collider& other) {
@@ -100,11 +96,12 @@ void CarController::OnTriggerExit(engine::Collider& other) {
 void CarController::TryConnectDisconnectTrailer() {
     if (!connectedTrailer_ && !nearestTrailer_) return;
     if (connectedTrailer_) {
-        ConnectVehicle(connectedTrailer_, nullptr);
+        TrailerController* trailer = connectedTrailer_.get();
         connectedTrailer_ = nullptr;
+        trailer->ConnectVehicle(nullptr);
     } else {
         connectedTrailer_ = nearestTrailer_.get();
-        ConnectVehicle(connectedTrailer_, this);
+        connectedTrailer_->ConnectVehicle(this);
     }
     SafeInvoke(OnConnectTrailer);
 }

@@ -13,9 +13,8 @@
 //      rate-limited steering, direction correction, then the steering-wheel visual.
 // Engine start is a timed sequence of StartEngineDellay seconds; a damaged engine may fail it.
 //
-// Lighting, trailers and the on-foot character are separate subsystems: the commands that reach
-// them here (TryConnectDisconnectTrailer, EnterInCar, ExitFromCar) go through the trailer found in
-// the connector trigger and the player's rig, and do nothing while those pieces are absent.
+// A trailer is hitched through the connector trigger (TryConnectDisconnectTrailer); entering and
+// leaving (EnterInCar, ExitFromCar) go through the player's rig.
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -27,6 +26,7 @@
 namespace game {
 
 class DamageableObject;
+class TrailerController;
 
 class CarController : public VehicleController {
 public:
@@ -35,9 +35,8 @@ public:
     engine::Ref<engine::Transform> TrailerConnectorPosition;
     engine::Action<> OnConnectTrailer;
     bool CanConnectTrailer() const { return canConnectTrailer_; }
-    // Trailers are their own subsystem: the trailer component that owns the connector trigger.
-    engine::Component* ConnectedTrailer() const { return connectedTrailer_.get(); }
-    engine::Component* NearestTrailer() const { return nearestTrailer_.get(); }
+    TrailerController* ConnectedTrailer() const;
+    TrailerController* NearestTrailer() const;
 
     // --- steering wheel visual ---
     float SteerWheelMaxAngle = 0.0f;   // degrees of steering-wheel turn at full lock
@@ -152,8 +151,8 @@ private:
     engine::Ref<engine::Component> carControlOwner_;
     ICarControl* carControl_ = nullptr;
     bool canConnectTrailer_ = false;
-    engine::Ref<engine::Component> connectedTrailer_;
-    engine::Ref<engine::Component> nearestTrailer_;
+    engine::Ref<TrailerController> connectedTrailer_;
+    engine::Ref<TrailerController> nearestTrailer_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "game/common/ActionExtentions.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarLighting.h"
 #include "game/vehicle/GameController.h"
 #include "game/vehicle/InputHelper.h"
 #include "game/vehicle/PlayerController.h"
@@ -37,7 +38,7 @@ bool CarControllerInput::Initialize(VehicleController* vehicle) {
     InitializePlayer::Initialize(vehicle);
     isFirstPlayer_ = true;
     if (CarController* car = Car()) {
-        CarLighting = dynamic_cast<engine::Component*>(FindLink<ICarLighting>(car->gameObject()));
+        CarLighting = car->GetComponent<game::CarLighting>();
         const ICarControl* own = FindLink<ICarControl>(car->gameObject());
         if (!own || !own->KeepsCarWhenPlayerBinds()) car->SetCarControl(this);
     }
@@ -199,19 +200,17 @@ void CarControllerInput::PrevGear() {
     if (Car()) Car()->PrevGear();
 }
 
-ICarLighting* CarControllerInput::Lighting() const { return dynamic_cast<ICarLighting*>(CarLighting.get()); }
-
 void CarControllerInput::SwitchLights() {
-    if (ICarLighting* l = Lighting()) l->SwitchMainLights();
+    if (CarLighting) CarLighting->SwitchMainLights();
 }
 void CarControllerInput::SwitchLeftTurnSignal() {
-    if (ICarLighting* l = Lighting()) l->TurnsEnable(TurnsStates::Left);
+    if (CarLighting) CarLighting->TurnsEnable(TurnsStates::Left);
 }
 void CarControllerInput::SwitchRightTurnSignal() {
-    if (ICarLighting* l = Lighting()) l->TurnsEnable(TurnsStates::Right);
+    if (CarLighting) CarLighting->TurnsEnable(TurnsStates::Right);
 }
 void CarControllerInput::SwitchAlarm() {
-    if (ICarLighting* l = Lighting()) l->TurnsEnable(TurnsStates::Alarm);
+    if (CarLighting) CarLighting->TurnsEnable(TurnsStates::Alarm);
 }
 
 void CarControllerInput::ConnectTrailer() {

@@ -23,6 +23,8 @@
 
 namespace game {
 
+class CarLighting;
+
 class CarControllerInput : public InitializePlayer, public ICarControl {
 public:
     float HorizontalChangeSpeed = 10.0f;  // units of steering per second, away from centre
@@ -72,8 +74,7 @@ public:
 
     engine::Action<> OnChangeViewAction;
     float TargetHorizontal = 0.0f;
-    // The car's lighting subsystem component, found by name when bound; null while it has none.
-    engine::Ref<engine::Component> CarLighting;  // the car's ICarLighting, found at binding
+    engine::Ref<game::CarLighting> CarLighting;  // the car's lamps, found at binding; null without
     int TouchCount = 0;
     engine::Touch Touch;
     int RotateTouchId = -1;
@@ -123,7 +124,6 @@ private:
     void ReadKeyboard();
     void ReadInputManager();
     void UpdateDpad();
-    ICarLighting* Lighting() const;
 
     float acceleration_ = 0.0f;
     float brakeReverse_ = 0.0f;

@@ -62,6 +62,8 @@ void GameController::Start() {
 void GameController::UpdateSelectedCars() { player1_ = UpdateSelectedCar(player1_, playerCar1_); }
 
 InitializePlayer* GameController::UpdateSelectedCar(InitializePlayer* player, CarController* car) {
+    // A rig made by someone else (the character on foot) is the player's rig: no second one.
+    if (!player) player = PlayerController::Instance();
     if (!player) {
         engine::GameObject* prefab = PlayerController::RigTemplate();
         engine::GameObject* rig = prefab ? engine::Instantiate(prefab) : nullptr;

@@ -15,6 +15,8 @@ namespace game {
 using engine::Vector3;
 
 void SimpleChaseView::LateUpdate() {
+    // Once the player's rig carries the camera on its vehicle camera, that camera frames the car.
+    if (transform().parent()) return;
     CarController* car = Target.get();
     if (!car && GameController::Instance()) car = GameController::Instance()->PlayerCar1();
     if (!car) return;

@@ -1,7 +1,8 @@
 #pragma once
 // SimpleChaseView: a plain chase view for scenes without the game's camera rig (the test track).
 // It follows the player's car from behind and above, turning with the car's heading, and widens
-// the field of view while boosting.
+// the field of view while boosting. It stands aside while its camera hangs under another object
+// (the rig's vehicle camera takes the scene's main camera when the player is bound).
 //
 // Each frame, after the frame calls:
 //   1. the target: the GameController's player car (or Target when set);

@@ -1,11 +1,11 @@
 #pragma once
 // What a vehicle needs of the parts built on top of it: its sound set-up (effects), its damage
-// controller (repair and denting), its lamps and a trailer. The vehicle owns these interfaces and
-// the later parts implement them on components of the vehicle, so the vehicle never names them.
+// controller (repair and denting) and the player's vehicle camera. The vehicle owns
+// these interfaces and the later parts implement them, so the vehicle never names them.
 // A driver (ICarControl) says whether it keeps its car when the player's input is bound to it.
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "game/vehicle/TurnsStates.h"
 
 namespace game {
 
@@ -27,19 +27,12 @@ public:
     virtual void RestoreCar() = 0;
 };
 
-// The vehicle's lamps: main beams, turn signals and hazards.
-class ICarLighting {
+// The player's vehicle camera, which sits above the vehicle: the on-foot character hands its
+// camera to the joint the vehicle camera holds its camera under.
+class IVehicleCamera {
 public:
-    virtual ~ICarLighting() = default;
-    virtual void SwitchMainLights() = 0;
-    virtual void TurnsEnable(TurnsStates state) = 0;
-};
-
-// A trailer that a car can hitch (car set) and unhitch (null).
-class ITrailer {
-public:
-    virtual ~ITrailer() = default;
-    virtual void ConnectVehicle(CarController* car) = 0;
+    virtual ~IVehicleCamera() = default;
+    virtual engine::Transform* CameraParent() const = 0;
 };
 
 // The first component of `go` that implements I, or null.

@@ -27,6 +27,10 @@ constexpr const char* kContent = "Canvas/Carousel/Viewport/Content";
 
 class LevelSelectionTest : public menu_test::MenuTest {
 protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        TutorialsDone();
+    }
     static std::string Level(int i) { return std::string(kContent) + "/Level " + std::to_string(i + 1); }
     static bool Open(int i) { return Find(Level(i))->GetComponent<engine::Button>()->interactable(); }
     static float ScaleOf(int i) { return Find(Level(i))->transform().localScale().x; }

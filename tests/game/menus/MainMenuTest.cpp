@@ -27,6 +27,7 @@ class MainMenuTest : public menu_test::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
+        TutorialsDone();
         MenuManager::LinkOpener() = [this](std::string_view url) {
             opened.emplace_back(url);
             return true;

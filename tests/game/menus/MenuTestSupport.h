@@ -27,6 +27,11 @@ protected:
         UITest::TearDown();
     }
 
+    // A returning player: every first-visit tutorial already finished.
+    static void TutorialsDone() {
+        for (const char* key : {"MainMenu", "LevelSelection", "BikeSelection", "GamePlay"}) engine::PlayerPrefs::SetInt(key, 1);
+    }
+
     bool Load(const std::string& scene) {
         const bool ok = engine->LoadSceneNow(scene);
         Frames(2);

@@ -73,8 +73,9 @@ TEST_F(SplashTest, WithoutASoundManagerTheSplashStillMovesOn) {
 
 class SettingsTest : public menu_test::MenuTest {
 protected:
-    // The main menu with the splash's sound manager, as a player reaches it.
+    // The main menu with the splash's sound manager, as a returning player reaches it.
     void Enter() {
+        TutorialsDone();
         ASSERT_TRUE(engine->LoadSceneNow(0));
         Frames(210);
         ASSERT_EQ(Active(), "MainMenu");
@@ -111,6 +112,7 @@ TEST_F(SettingsTest, OpeningShowsTheStoredVolumesAndASliderStoresAndAppliesAtOnc
 
 TEST_F(SettingsTest, TheDisplayOptionsAnswerATapOnTheirButtons) {
     engine::QualitySettings::SetQualityLevel(2);
+    TutorialsDone();
     ASSERT_TRUE(Load("MainMenu"));
     Tap("Menu/MenuPanel/Settings");
     const auto label = [](const char* path) { return Find(path)->GetComponent<engine::Text>()->text(); };

@@ -10,6 +10,9 @@
 #include "game/race/MovingBodies.h"
 #include "game/race/PanelProps.h"
 #include "game/race/SkyboxChanger.h"
+#include "engine/packages/Joystick.h"
+#include "game/hud/ButtonControls.h"
+#include "game/hud/ButtonCustom.h"
 #include "tests/game/race/RaceFixture.h"
 
 namespace race_tests {
@@ -217,18 +220,40 @@ TEST_F(RaceTest, SkyChangerPicksOneOfItsSkies) {
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
-TEST_F(RaceTest, JoystickCheckShowsItsButtonOnlyForTheJoystickScheme) {
+TEST_F(PropsTest, JoystickVariantTradesTheSteeringButtonsForTheStick) {
     for (int scheme : {3, 2}) {
         SCOPED_TRACE(scheme);
         engine::PlayerPrefs::SetInt(game::PrefKeys::MobileControlsIndex, scheme);
-        GameObject* button = Object("SteerButtons", false);
+        auto* buttons = Object("ButtonControls")->AddComponent<game::ButtonControls>();
+        auto control = [&](const char* name) {
+            GameObject* go = Object(name);
+            go->AddComponent<engine::RectTransform>();
+            go->AddComponent<engine::Image>();
+            return go;
+        };
+        buttons->LeftSteerBtn = control("Left")->AddComponent<game::ButtonCustom>();
+        buttons->RightSteerBtn = control("Right")->AddComponent<game::ButtonCustom>();
+        GameObject* stick = control("Stick");
+        stick->SetActive(false);
+        buttons->_joystick = stick->AddComponent<engine::Joystick>();
+        gm->_bikecontrols = buttons;
+        GameObject* extra = Object("ExtraButtons", false);
         GameObject* go = Object("Check", false);
-        go->AddComponent<game::JoystickCheck>()->button_sControl = button;
+        go->AddComponent<game::JoystickCheck>()->button_sControl = extra;
         log->Clear();
         go->SetActive(true);
         Frames(1);
-        EXPECT_EQ(button->activeSelf(), scheme == 3);
-        EXPECT_EQ(log->Contains(engine::LogLevel::Info, "Control Index 3"), scheme == 3);
+        const bool variant = scheme == 3;
+        EXPECT_EQ(extra->activeSelf(), variant);
+        EXPECT_EQ(log->Contains(engine::LogLevel::Info, "Control Index 3"), variant);
+        EXPECT_EQ(buttons->LeftSteerBtn->gameObject().activeSelf(), !variant);
+        EXPECT_EQ(buttons->RightSteerBtn->gameObject().activeSelf(), !variant);
+        EXPECT_TRUE(stick->activeSelf()) << "the stick shows in every case";
+        // The stick's press and release reach the scheme through the race.
+        gm->joystickTrue();
+        EXPECT_TRUE(buttons->_joy);
+        gm->joystickFalse();
+        EXPECT_FALSE(buttons->_joy);
     }
 }
 
