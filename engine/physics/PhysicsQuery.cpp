@@ -149,7 +149,7 @@ btVector3 MaxOf(btVector3 a, const btVector3& b) {
     return a;
 }
 
-// Earliest contact of a sphere (centre c + d t, t in [0, len], radius r) with one triangle.
+// Earliest contact of a sphere (centre c + d t, t in [0, len], radius r) with triangles and boxes.
 struct SphereSweep {
     btVector3 c, d;
     float len, r;
@@ -201,25 +201,24 @@ struct SphereSweep {
     }
 
     void Triangle(const btVector3* v, int tri) {
-        btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
-        const float nl = n.length();
+        btVector3 wound = (v[1] - v[0]).cross(v[2] - v[0]);
+        const float nl = wound.length();
         if (nl < 1e-10f) return;
-        n /= nl;
-        float dist = (c - v[0]).dot(n);
-        if (dist < 0.0f) {
-            n = -n;
-            dist = -dist;
-        }
+        wound /= nl;  // by the winding; either side is solid
+        float dist = (c - v[0]).dot(wound);
+        const btVector3 n = dist < 0.0f ? -wound : wound;  // toward the sphere
+        dist = std::fabs(dist);
         const float approach = -d.dot(n);
         if (approach <= 0.0f && dist > r) return;  // moving away from its plane
         // Nothing of the triangle can be touched before its plane is.
         const float tFace = dist <= r ? 0.0f : (dist - r) / approach;
         if (tFace > len || tFace >= bestT) return;
-        // Face: the sphere touches the plane with its centre over the triangle.
+        // Face: the sphere touches the plane with its centre over the triangle (inside every
+        // edge by the winding, whichever side the sphere comes from).
         {
             const btVector3 p = c + d * tFace - n * std::min(dist, r);
             const btVector3 p0 = v[0] - p, p1 = v[1] - p, p2 = v[2] - p;
-            if (p0.cross(p1).dot(n) >= 0.0f && p1.cross(p2).dot(n) >= 0.0f && p2.cross(p0).dot(n) >= 0.0f) {
+            if (p0.cross(p1).dot(wound) >= 0.0f && p1.cross(p2).dot(wound) >= 0.0f && p2.cross(p0).dot(wound) >= 0.0f) {
                 Consider(tFace, p, n, tri);
                 return;  // a face hit comes before any edge or corner of the same triangle
             }

@@ -191,6 +191,88 @@ TEST_F(Queries, SphereSweepAgainstBoxesStopsAtTheFirstTouch) {
     EXPECT_GT(offFace, 20);  // edges and corners were met, not only faces
 }
 
+// Distance from p to the triangle abc (the closest point on it, by region).
+float TriangleDistance(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return (p - a).magnitude();
+    const Vector3 bp = p - b;
+    const float d3 = Vector3::Dot(ab, bp), d4 = Vector3::Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return (p - b).magnitude();
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return (p - (a + ab * (d1 / (d1 - d3)))).magnitude();
+    const Vector3 cp = p - c;
+    const float d5 = Vector3::Dot(ab, cp), d6 = Vector3::Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return (p - c).magnitude();
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return (p - (a + ac * (d2 / (d2 - d6)))).magnitude();
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).magnitude();
+    }
+    const float denom = 1.0f / (va + vb + vc);
+    return (p - (a + ab * (vb * denom) + ac * (vc * denom))).magnitude();
+}
+
+// The same for triangle meshes, met from either side: a handful of tilted triangles wound both
+// ways, in a turned and moved mesh.
+TEST_F(Queries, SphereSweepAgainstTriangleMeshesStopsAtTheFirstTouch) {
+    std::mt19937 random(11);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c(uniform(-4, 4), uniform(-1, 1), uniform(-4, 4));
+        for (int k = 0; k < 3; ++k) mesh->vertices.push_back(c + Vector3(uniform(-2, 2), uniform(-0.8f, 0.8f), uniform(-2, 2)));
+        const int b = 3 * i;
+        mesh->indices.insert(mesh->indices.end(), {b, b + 1, b + 2});
+    }
+    const Vector3 place(3, 1, -2);
+    const Quaternion rot = Quaternion::Euler(10, 35, -5);
+    GameObject* go = GameObject::Create("Shards");
+    go->transform().SetPositionAndRotation(place, rot);
+    go->AddComponent<MeshCollider>()->setSharedMesh(mesh);
+    Steps(1);
+    auto distance = [&](const Vector3& p) {
+        const Vector3 l = Quaternion::Inverse(rot) * (p - place);
+        float best = 1e9f;
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            best = std::min(best, TriangleDistance(l, mesh->vertices[mesh->indices[i]], mesh->vertices[mesh->indices[i + 1]],
+                                                   mesh->vertices[mesh->indices[i + 2]]));
+        }
+        return best;
+    };
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 600; ++i) {
+        const float r = uniform(0.05f, 0.6f);
+        const Vector3 aim = place + Vector3(uniform(-5, 5), uniform(-2, 2), uniform(-5, 5));
+        const Vector3 dir = Vector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).normalized();
+        const Vector3 from = aim - dir * uniform(1.0f, 6.0f);
+        if (distance(from) < r + 0.01f) continue;
+        const Vector3 to = from + dir * uniform(1.0f, 10.0f);
+        RaycastHit hit;
+        float fraction = 1.0f;
+        const bool found = engine::detail::SweepSphereFirst(PhysicsWorld::Get().bullet(), r, bt::ToBt(from), bt::ToBt(to),
+                                                            engine::detail::QueryFilter{}, hit, fraction);
+        const float len = (to - from).magnitude();
+        const float stop = found ? fraction * len : len;
+        for (int k = 0; k < 300; ++k) {
+            const float t = stop * static_cast<float>(k) / 300.0f;
+            ASSERT_GT(distance(from + dir * t), r - 2e-4f) << "sweep " << i << " passes into the mesh at " << t;
+        }
+        if (!found) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        const Vector3 centreAtHit = from + dir * stop;
+        EXPECT_NEAR(distance(centreAtHit), r, 2e-4f) << "sweep " << i;
+        EXPECT_NEAR(distance(hit.point), 0.0f, 2e-4f) << "sweep " << i;
+        EXPECT_NEAR((hit.point + hit.normal * r - centreAtHit).magnitude(), 0.0f, 1e-3f) << "sweep " << i;
+    }
+    EXPECT_GT(hits, 60) << "misses " << misses;  // both outcomes are met often
+    EXPECT_GT(misses, 60) << "hits " << hits;
+}
+
 TEST_F(Queries, MeshSourceHookSuppliesTheMeshOfTheObject) {
     MeshCollider::SetMeshSource([](const GameObject& go) -> std::shared_ptr<const TriangleMesh> {
         return go.name() == "Hill" ? Quad(5, 1) : nullptr;
