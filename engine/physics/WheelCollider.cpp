@@ -25,6 +25,7 @@ constexpr float kMaxGroundTilt = 0.5f;   // cos 60 degrees: steeper faces of a b
 // Tyre sub-steps per settling time of the slips (1 / their settling rate), at most the
 // configured count. The stiff part of the step is implicit, so two are enough.
 constexpr float kSubstepsPerSettle = 2.0f;
+constexpr float kStickSlipShare = 0.3f;  // share of the extremum slip past which a wheel takes every sub-step
 
 // atan within 0.0015 rad, without the library call (the sub-step loop is hot).
 inline float FastAtan(float x) {
@@ -337,7 +338,11 @@ void WheelCollider::SolveTyre(float dt, float load, float vx, float vy, float& f
     const float rateX = peakX * curveX.slope0 * invDenX / slipMass;
     const float rateY = peakY * curveY.slope0 * invDenY * invMY;
     const int needed = static_cast<int>(std::ceil(dt * std::max(rateX, rateY) * kSubstepsPerSettle));
-    const int steps = std::clamp(needed, 1, most);
+    // A braked wheel, or one slipping toward the peak of its curve, sticks and slips from
+    // sub-step to sub-step (the anti-lock's cycles, wheelspin), which only short sub-steps
+    // follow: it takes the configured count.
+    const bool stickSlip = brakeTorque_ > 0.0f || std::fabs(lastSlipX_) > kStickSlipShare * forwardFriction_.extremumSlip;
+    const int steps = stickSlip ? most : std::clamp(needed, 1, most);
     const float h = dt / static_cast<float>(steps);
     const float ellipseX = std::max(1e-6f, peakX * std::max(forwardFriction_.extremumValue, forwardFriction_.asymptoteValue));
     const float ellipseY = std::max(1e-6f, peakY * std::max(sidewaysFriction_.extremumValue, sidewaysFriction_.asymptoteValue));
