@@ -181,7 +181,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     const Quaternion bodyRot = bt.rotation();
     const Quaternion invRot = Quaternion::Inverse(bodyRot);
     const Vector3 bodyPos = bt.position();
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(members.size()));
+    // A bounds tree over the parts pays off only for many: a few are tested one by one, from
+    // memory that is already at hand.
+    constexpr size_t kPartsForATree = 16;
+    auto compound = std::make_unique<btCompoundShape>(members.size() > kPartsForATree, static_cast<int>(members.size()));
     std::vector<btTransform> locals;
     for (Collider* m : members) {
         auto bundle = m->BuildShape(m->transform().lossyScale());

@@ -87,10 +87,13 @@ bool BikeController::RollPivot(Vector3& pivot) const {
     auto centre = [](const Wheel* w) {
         const engine::WheelHit& hit = w->GetHit();
         const Vector3 atHit = hit.point + hit.normal * w->Radius();
+        // The strut's mount is within its travel of the hub: near enough to tell a move of metres.
+        const Vector3 mount = w->WheelCollider()->transform().position();
+        if ((mount - atHit).sqrMagnitude() <= 9.0f) return atHit;  // 3 m: more than a step of travel
         Vector3 hub;
         Quaternion rotation;
         w->WheelCollider()->GetWorldPose(hub, rotation);
-        return (hub - atHit).sqrMagnitude() > 9.0f ? hub : atHit;  // 3 m: more than a step of travel
+        return hub;
     };
     Wheel* front = FrontWheel();
     Wheel* rear = RearWheel();
