@@ -2,22 +2,23 @@
 // side in one run, on the same 8,000-triangle track.
 //
 // BM_VehicleStep/N times, each iteration:
-//   - one frame of the game's headless engine with N bikes from the BikeSport template: the whole
+//   - frames of the game's headless engine with N bikes from the BikeSport template: the whole
 //     vehicle step (engine, gearbox, brakes, steering, balance, both wheels with their tyre
-//     sub-steps) and the world step. The bikes' sound, visual effects and damage set-up are taken
+//     sub-steps) and the world step. The bikes' sound, visual effects, damage set-up and rider are taken
 //     off: what is timed is riding, not presentation;
-//   - one step of a plain Bullet world with N four-wheeled btRaycastVehicle cars (Bullet's step
+//   - steps of a plain Bullet world with N four-wheeled btRaycastVehicle cars (Bullet's step
 //     alone).
-// Both fleets cruise at 60 km/h holding lanes 3 m apart and are put back near the start of the
-// track before its end. Counters: bike_us and car_us per vehicle per step, and ratio = bike / car.
+// Each iteration steps the bikes kBlock times, then the cars kBlock times. Both fleets cruise at
+// 60 km/h holding lanes 3 m apart and are put back near the start of the track before its end.
+// Counters: bike_us and car_us per vehicle per step (the thread's CPU time), and ratio = bike / car.
 // Run on one core: taskset -c N build/bench/skyramp-bench --benchmark_filter=VehicleStep
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,20 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time: on a shared machine, time spent waiting for the core does not count.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 // The track: a gently rolling grid, 48 m wide and 332 m long in 2 m cells (7,968 triangles).
 constexpr float kWidth = 48.0f, kLength = 332.0f, kCell = 2.0f;
 constexpr float kCruise = 60.0f / 3.6f;  // m/s
 constexpr float kWrapAt = 310.0f, kWrapBy = 290.0f;  // m: past kWrapAt a vehicle goes back kWrapBy
+// Steps of one fleet in a row, as a game steps one world: the other fleet's data does not evict
+// its own at every step, and both still share the machine's moment.
+constexpr int kBlock = 10;
 
 float Height(float x, float z) { return 0.25f * std::sin(z * 0.03f) + 0.05f * std::sin(x * 0.4f + z * 0.07f); }
 
@@ -83,9 +92,10 @@ float LaneSteer(float x, float lane, float headingRad, float gain, float limit) 
     return Mathf::Clamp(-gain * (0.15f * (x - lane) + headingRad), -limit, limit);
 }
 
-// Sound, visual effects and damage off: they are presentation, not the vehicle's step.
+// Sound, visual effects, damage and the rider's figure (its pose and limbs follow the bike) off:
+// they are presentation, not the vehicle's step.
 void StripPresentation(GameObject& bike) {
-    for (const char* name : {"Sound", "Effects"}) {
+    for (const char* name : {"Sound", "Effects", "RiderModelA", "RiderModelB"}) {
         if (Transform* t = bike.transform().Find(name)) t->gameObject().SetActive(false);
     }
     for (Component* c : bike.GetComponentsInChildren<Component>(true)) {
@@ -103,6 +113,7 @@ struct BikeFleet {
 
     explicit BikeFleet(int count) {
         GameObject* track = GameObject::Create("Track");
+        track->setLayer(LayerMask::NameToLayer("Track"));  // as the game's decks are
         track->AddComponent<MeshCollider>()->setSharedMesh(TrackMesh());
         GameObject* prefab = Resources::Load<GameObject>("BikeSport");
         for (int i = 0; i < count; ++i) {
@@ -257,16 +268,16 @@ void BM_VehicleStep(benchmark::State& state) {
     RaycastFleet cars(count);
     double bikeSeconds = 0.0, carSeconds = 0.0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        bikes.Step();
-        const auto t1 = Clock::now();
-        cars.Step();
-        const auto t2 = Clock::now();
-        bikeSeconds += std::chrono::duration<double>(t1 - t0).count();
-        carSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        const double t0 = CpuSeconds();
+        for (int i = 0; i < kBlock; ++i) bikes.Step();
+        const double t1 = CpuSeconds();
+        for (int i = 0; i < kBlock; ++i) cars.Step();
+        const double t2 = CpuSeconds();
+        bikeSeconds += t1 - t0;
+        carSeconds += t2 - t1;
+        state.SetIterationTime(t1 - t0);
     }
-    const double steps = static_cast<double>(state.iterations()) * count;
+    const double steps = static_cast<double>(state.iterations()) * kBlock * count;
     state.counters["bike_us"] = bikeSeconds / steps * 1e6;
     state.counters["car_us"] = carSeconds / steps * 1e6;
     state.counters["ratio"] = carSeconds > 0.0 ? bikeSeconds / carSeconds : 0.0;
@@ -274,7 +285,7 @@ void BM_VehicleStep(benchmark::State& state) {
     state.counters["car_kmh"] = cars.MeanKmh();
     state.counters["upright"] = bikes.Upright();
 }
-// The time column is the bikes' frame; the counters compare both fleets per vehicle.
+// The time column is the bikes' block of frames; the counters compare both fleets per vehicle.
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(4)->Arg(40)->Arg(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
