@@ -81,7 +81,9 @@ int Run(const CliOptions& options) {
         io.devices = !options.headless;  // game controllers and sensors only with a window
         io.touchMode = options.touch;
         engine.AddModule(std::make_unique<engine::InputSystem>(io));
-        engine.AddModule(std::make_unique<engine::RenderSystem>());
+        auto* render = engine.AddModule(std::make_unique<engine::RenderSystem>());
+        // A headless run without a screenshot shows nothing: no culling, effects or view updates.
+        render->SetWorksWithoutDevice(!options.headless || !options.screenshot.empty());
         // The UI draws over the 3D view; simulated ads draw over the UI.
         engine.AddModule(std::make_unique<engine::UISystem>());
         engine::AudioSystem::Options ao;

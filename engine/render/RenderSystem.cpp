@@ -105,6 +105,10 @@ void RenderSystem::StepEffects() {
 void RenderSystem::Render() {
     const auto t0 = std::chrono::steady_clock::now();
     ++frame_;
+    if (!device_ && !worksWithoutDevice_) {
+        stats_ = {};
+        return;
+    }
     StepEffects();
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });

@@ -32,6 +32,10 @@ public:
     static RenderSystem* Find();
 
     void SetDevice(GraphicsDevice* device) { device_ = device; }
+    // Without a device the render phase still steps effects and culls, for Renderer::isVisible
+    // (tests and tools read it). A run that shows nothing to anyone turns that off: nothing is
+    // then visible, so visual-only updates keyed to visibility are skipped too.
+    void SetWorksWithoutDevice(bool on) { worksWithoutDevice_ = on; }
     GraphicsDevice* device() const { return device_; }
 
     void Add(Renderer* r);
@@ -78,6 +82,7 @@ private:
     RenderStats stats_;
     std::string screenshotPath_;
     bool screenshotOk_ = false;
+    bool worksWithoutDevice_ = true;
     std::shared_ptr<Material> particleMaterial_, trailMaterial_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/MeshGenerators.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
@@ -68,6 +69,18 @@ TEST_F(Visibility, OnlyRenderersInsideSomeFrustumAreVisible) {
     camera->setEnabled(false);
     Frames(1);
     EXPECT_FALSE(boxes[0]->isVisible()) << "no camera, nothing visible";
+}
+
+// A run that shows nothing to anyone skips the render phase: nothing becomes visible (so views
+// keyed to visibility are not updated), until it is asked to work again.
+TEST_F(Visibility, ARenderPhaseSwitchedOffWithoutADeviceMakesNothingVisible) {
+    MeshRenderer* ahead = Box("ahead", {0, 0, 10});
+    RenderSystem::Get().SetWorksWithoutDevice(false);
+    Frames(2);
+    EXPECT_FALSE(ahead->isVisible());
+    RenderSystem::Get().SetWorksWithoutDevice(true);
+    Frames(1);
+    EXPECT_TRUE(ahead->isVisible());
 }
 
 TEST_F(Visibility, CullingMaskAndDisabledRenderers) {
