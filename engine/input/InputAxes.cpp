@@ -198,6 +198,8 @@ void InputAxes::Configure(std::vector<AxisDefinition> definitions) {
     raws_.assign(defs_.size(), 0.0f);
     byName_.clear();
     for (size_t i = 0; i < defs_.size(); ++i) byName_[defs_[i].name].push_back(static_cast<int>(i));
+    resolved_.fill(Resolved());
+    nextResolved_ = 0;
 }
 
 void InputAxes::Update(const InputState& s, float dt) {
@@ -239,8 +241,17 @@ void InputAxes::Reset() {
 }
 
 const std::vector<int>* InputAxes::Entries(std::string_view name) const {
+    for (const Resolved& r : resolved_) {
+        if (r.at == name.data() && r.name == name) return r.entries;
+    }
     auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : &it->second;
+    if (it == byName_.end()) return nullptr;
+    Resolved& r = resolved_[nextResolved_];
+    nextResolved_ = (nextResolved_ + 1) % resolved_.size();
+    r.at = name.data();
+    r.name = name;
+    r.entries = &it->second;
+    return r.entries;
 }
 
 float InputAxes::Largest(std::string_view name, const std::vector<float>& values) const {

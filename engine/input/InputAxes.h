@@ -25,6 +25,7 @@
 // the button is held while any entry's positive (or alt positive) key is held.
 // Defaults: key entries gravity 3, dead 0.001, sensitivity 3; mouse sensitivity 0.1; joystick
 // dead 0.19, sensitivity 1.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -69,7 +70,7 @@ public:
     // Every value back to 0 (ResetInputAxes).
     void Reset();
 
-    bool Has(std::string_view name) const { return byName_.count(std::string(name)) != 0; }
+    bool Has(std::string_view name) const { return Entries(name) != nullptr; }
     float Value(std::string_view name) const;
     float Raw(std::string_view name) const;
     bool Button(std::string_view name, const InputState& state) const;
@@ -83,6 +84,15 @@ private:
     std::vector<AxisDefinition> defs_;
     std::vector<float> values_, raws_;
     std::unordered_map<std::string, std::vector<int>> byName_;
+    // Names already resolved, by where the caller keeps them (a literal at each call site, read
+    // every frame): found by address and checked by text, so a reused buffer is never mistaken.
+    struct Resolved {
+        const char* at = nullptr;
+        std::string name;
+        const std::vector<int>* entries = nullptr;
+    };
+    mutable std::array<Resolved, 16> resolved_;
+    mutable size_t nextResolved_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 // Named axes and buttons: the smoothing game code relies on (sensitivity and gravity ramps,
 // snap), how entries of one name combine, controller dead zones, and the configuration file.
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Content.h"
@@ -104,6 +107,37 @@ TEST(InputAxes, EntriesCombineAndControllersHaveDeadZones) {
     s.pads[1].connected = false;  // a controller that went away reads 0
     axes.Update(s, 0.02f);
     EXPECT_FLOAT_EQ(axes.Value("Second"), 0.0f);
+}
+
+// Names are resolved once and then found by where the caller keeps them: a buffer reused for
+// another name reads that name's axis, and a new configuration forgets what was resolved.
+TEST(InputAxes, NamesResolveByTextWhereverTheCallerKeepsThem) {
+    std::vector<AxisDefinition> defs;
+    std::string error;
+    const char* json = R"({"axes": [
+      {"name": "Left", "type": "key", "positiveButton": "left", "gravity": 0, "sensitivity": 0},
+      {"name": "Right", "type": "key", "positiveButton": "right", "gravity": 0, "sensitivity": 0}]})";
+    ASSERT_TRUE(ParseInputAxes(json, "input.json", defs, error)) << error;
+    InputAxes axes;
+    axes.Configure(defs);
+    InputState s;
+    s.held[static_cast<size_t>(KeyCode::RightArrow)] = true;
+    axes.Update(s, 0.02f);
+    char buffer[8] = "Left";
+    const std::string_view name(buffer, 4);
+    EXPECT_FLOAT_EQ(axes.Value(name), 0.0f);
+    std::memcpy(buffer, "Righ", 4);  // same place, same length, another text
+    EXPECT_FALSE(axes.Has(name));
+    buffer[4] = 't';
+    EXPECT_FLOAT_EQ(axes.Value(std::string_view(buffer, 5)), 1.0f);
+    for (int i = 0; i < 40; ++i) EXPECT_FALSE(axes.Has("Missing" + std::to_string(i)));
+    EXPECT_FLOAT_EQ(axes.Value("Right"), 1.0f);
+
+    defs.pop_back();
+    axes.Configure(defs);
+    axes.Update(s, 0.02f);
+    EXPECT_FALSE(axes.Has("Right"));
+    EXPECT_FALSE(axes.Has(std::string_view(buffer, 5)));
 }
 
 TEST(InputAxes, TheShippedConfigurationHasEveryNameTheGameReads) {
