@@ -138,6 +138,92 @@ bool SweepFirst(btCollisionWorld& world, const btConvexShape& shape, const btTra
     return true;
 }
 
+SweepTriangle::SweepTriangle(const btVector3* vertices, int triangleIndex) : index(triangleIndex) {
+    for (int i = 0; i < 3; ++i) v[i] = vertices[i];
+    const btVector3 cross = (v[1] - v[0]).cross(v[2] - v[0]);
+    const float area = cross.length();
+    degenerate = area < 1e-10f;
+    wound = degenerate ? btVector3(0, 1, 0) : cross / area;
+}
+
+namespace {
+constexpr float kCacheReach = 0.5f;  // m kept round the sweep's box besides the travel ahead
+
+// Every triangle met, kept for later sweeps.
+class CollectTriangles final : public btTriangleCallback {
+public:
+    CollectTriangles(std::vector<SweepBounds>& bounds, std::vector<SweepTriangle>& triangles)
+        : bounds_(bounds), triangles_(triangles) {}
+    void processTriangle(btVector3* triangle, int, int triangleIndex) override {
+        SweepTriangle t(triangle, triangleIndex);
+        if (t.degenerate) return;
+        btVector3 lo = t.v[0], hi = t.v[0];
+        lo.setMin(t.v[1]);
+        lo.setMin(t.v[2]);
+        hi.setMax(t.v[1]);
+        hi.setMax(t.v[2]);
+        bounds_.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}});
+        triangles_.push_back(t);
+    }
+
+private:
+    std::vector<SweepBounds>& bounds_;
+    std::vector<SweepTriangle>& triangles_;
+};
+
+}  // namespace
+
+void SweepCache::Prepare(unsigned epoch, const btVector3& ahead) {
+    if (epoch != epoch_) {
+        for (Mesh& m : meshes_) m = Mesh();
+        epoch_ = epoch;
+    }
+    ahead_ = ahead;
+}
+
+SweepCache::Kept SweepCache::Around(const btCollisionObject& object, const btVector3& lo,
+                                                     const btVector3& hi) {
+    ++uses_;
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    Mesh* slot = nullptr;
+    for (Mesh& m : meshes_) {
+        if (m.object == &object && m.shape == shape && m.pose.getOrigin() == pose.getOrigin() &&
+            m.pose.getBasis() == pose.getBasis()) {
+            slot = &m;
+            break;
+        }
+    }
+    if (slot) {
+        const btVector3& a = slot->lo;
+        const btVector3& b = slot->hi;
+        if (lo.x() >= a.x() && lo.y() >= a.y() && lo.z() >= a.z() && hi.x() <= b.x() && hi.y() <= b.y() &&
+            hi.z() <= b.z()) {
+            slot->lastUse = uses_;
+            return slot->kept();
+        }
+    } else {
+        slot = meshes_[0].lastUse <= meshes_[1].lastUse ? &meshes_[0] : &meshes_[1];
+    }
+    // Fill anew: the box, the box moved on by the travel ahead, and a reach round both.
+    const btVector3 ahead = pose.getBasis().transpose() * ahead_;
+    btVector3 regionLo = lo, regionHi = hi;
+    regionLo.setMin(lo + ahead);
+    regionHi.setMax(hi + ahead);
+    const btVector3 reach(kCacheReach, kCacheReach, kCacheReach);
+    slot->object = &object;
+    slot->shape = shape;
+    slot->pose = pose;
+    slot->lo = regionLo - reach;
+    slot->hi = regionHi + reach;
+    slot->lastUse = uses_;
+    slot->bounds.clear();
+    slot->triangles.clear();
+    CollectTriangles cb(slot->bounds, slot->triangles);
+    static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, slot->lo, slot->hi);
+    return slot->kept();
+}
+
 namespace {
 
 btVector3 MinOf(btVector3 a, const btVector3& b) {
@@ -204,7 +290,11 @@ struct SphereSweep {
         btVector3 wound = (v[1] - v[0]).cross(v[2] - v[0]);
         const float nl = wound.length();
         if (nl < 1e-10f) return;
-        wound /= nl;  // by the winding; either side is solid
+        Triangle(v, wound / nl, tri);
+    }
+
+    // `wound`: the unit normal by the winding; either side is solid.
+    void Triangle(const btVector3* v, const btVector3& wound, int tri) {
         float dist = (c - v[0]).dot(wound);
         const btVector3 n = dist < 0.0f ? -wound : wound;  // toward the sphere
         dist = std::fabs(dist);
@@ -317,7 +407,7 @@ private:
 }  // namespace
 
 bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& from, const btVector3& to,
-                      const QueryFilter& filter, RaycastHit& hit, float& fraction) {
+                      const QueryFilter& filter, RaycastHit& hit, float& fraction, SweepCache* cache) {
     const btVector3 delta = to - from;
     const float len = delta.length();
     if (len <= 0.0f) return false;
@@ -347,9 +437,18 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
             bool answered = true;
             if (type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
                 const btVector3 end = s.c + s.d * best;
-                SweepTriangles cb(s);
-                static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, MinOf(s.c, end) - margin,
-                                                                                        MaxOf(s.c, end) + margin);
+                const btVector3 lo = MinOf(s.c, end) - margin, hi = MaxOf(s.c, end) + margin;
+                if (cache && o->isStaticObject()) {
+                    const SweepCache::Kept kept = cache->Around(*o, lo, hi);
+                    for (size_t i = 0; i < kept.count; ++i) {
+                        if (!kept.bounds[i].Overlaps(lo, hi)) continue;
+                        const SweepTriangle& tri = kept.triangles[i];
+                        s.Triangle(tri.v, tri.wound, tri.index);
+                    }
+                } else {
+                    SweepTriangles cb(s);
+                    static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, lo, hi);
+                }
             } else {
                 answered = SweepBox(s, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
             }

@@ -113,6 +113,7 @@ void PhysicsWorld::AddToWorld(PhysicsActor& actor) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsActor& actor) {
     if (!actor.inWorld) return;
+    ++shapeEpoch_;
     if (actor.kind == ActorKind::Body) {
         world_->removeRigidBody(actor.rigid());
     } else {

@@ -91,6 +91,7 @@ void EraseValue(std::vector<T*>& v, T* value) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
+    ++shapeEpoch_;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     // Spheres meet boxes in the box's own frame. The general convex path loses its way against

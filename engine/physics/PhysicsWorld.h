@@ -58,6 +58,9 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     // Seconds of the last step (0 before the first).
     float lastStepLength() const { return lastDt_; }
+    // Changes whenever an object leaves a world (or a world comes or goes): what a query kept of
+    // an object is stale then.
+    static unsigned shapeEpoch() { return shapeEpoch_; }
     // Collision mask of a layer in Bullet's filter terms.
     static int FilterGroup(int layer) { return static_cast<int>(1u << (layer & 31)); }
     static int FilterMask(int layer);
@@ -111,6 +114,7 @@ private:
     Vector3 gravity_ = Vector3(0.0f, -9.81f, 0.0f);
     bool queriesHitTriggers_ = true;
     float lastDt_ = 0.0f;
+    static inline unsigned shapeEpoch_ = 1;
     unsigned nextSeq_ = 1;
 
     std::vector<std::unique_ptr<detail::PhysicsActor>> actors_;  // every live actor, in creation order

@@ -25,6 +25,7 @@ constexpr float kMaxGroundTilt = 0.5f;   // cos 60 degrees: steeper faces of a b
 // Tyre sub-steps per settling time of the slips (1 / their settling rate), at most the
 // configured count. The stiff part of the step is implicit, so two are enough.
 constexpr float kSubstepsPerSettle = 2.0f;
+constexpr float kCachedSteps = 5.0f;  // steps of travel the ground kept round a wheel reaches ahead
 constexpr float kStickSlipShare = 0.3f;  // share of the extremum slip past which a wheel takes every sub-step
 
 // atan within 0.0015 rad, without the library call (the sub-step loop is hot).
@@ -121,6 +122,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     rotation = rot * Quaternion::AngleAxis(steerAngle_, Vector3::up) * Quaternion::AngleAxis(spinAngle_, Vector3::right);
 }
 
+void WheelCollider::SweepCacheDeleter::operator()(detail::SweepCache* cache) const { delete cache; }
+
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
     hit = hit_;
@@ -154,8 +157,14 @@ void WheelCollider::Simulate(float dt) {
     RaycastHit ground;
     float fraction = 1.0f;
     const float before = grounded_ ? compression_ : -1.0f;  // m, the strut's travel a step ago
+    // The ground's triangles are kept for the sweeps of the next few steps, as far as the wheel
+    // will travel in them.
+    if (!sweepCache_) sweepCache_.reset(new detail::SweepCache());
+    const Vector3 travelAhead = body ? body->GetPointVelocity(top) * (dt * kCachedSteps) : Vector3::zero;
+    sweepCache_->Prepare(PhysicsWorld::shapeEpoch(), bt::ToBt(travelAhead));
     grounded_ = length > 0.0f && detail::SweepSphereFirst(world.bullet(), r, bt::ToBt(top + up * lift),
-                                                          bt::ToBt(top - up * travel), filter, ground, fraction);
+                                                          bt::ToBt(top - up * travel), filter, ground, fraction,
+                                                          sweepCache_.get());
     // A tyre does not stand on the side of another body (a bike alongside): that contact is the
     // bodies' business, and a strut pushing along its steep normal would kick the bike sideways
     // with the full suspension force. The ground under the wheel's centre, if any, is the contact

@@ -35,7 +35,13 @@
 // the top of its travel, part of the body's shape, so the solver holds the wheel out of the
 // ground. It sits inside the tyre's outline, so walls still meet the bodywork first.
 // All wheels compute from the same body state (phase one), then apply (phase two).
+#include <memory>
+
 #include "engine/physics/Collider.h"
+
+namespace engine::detail {
+class SweepCache;
+}  // namespace engine::detail
 
 namespace engine {
 
@@ -180,6 +186,11 @@ private:
     Vector3 loadImpulse_, tyreImpulse_, applyPoint_;
     Rigidbody* groundBody_ = nullptr;
     bool pending_ = false;
+    // The ground's triangles around the wheel, kept from step to step.
+    struct SweepCacheDeleter {
+        void operator()(detail::SweepCache* cache) const;
+    };
+    std::unique_ptr<detail::SweepCache, SweepCacheDeleter> sweepCache_;
 };
 
 }  // namespace engine

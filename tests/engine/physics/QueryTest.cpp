@@ -273,6 +273,74 @@ TEST_F(Queries, SphereSweepAgainstTriangleMeshesStopsAtTheFirstTouch) {
     EXPECT_GT(misses, 60) << "hits " << hits;
 }
 
+// A bumpy grid of 1 m cells, `size` m square, centred on the origin.
+std::shared_ptr<TriangleMesh> Bumps(int size, float phase) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (int i = 0; i <= size; ++i) {
+        for (int j = 0; j <= size; ++j) {
+            const float x = static_cast<float>(i) - 0.5f * static_cast<float>(size);
+            const float z = static_cast<float>(j) - 0.5f * static_cast<float>(size);
+            mesh->vertices.emplace_back(x, 0.3f * std::sin(0.9f * x + phase) * std::cos(0.7f * z), z);
+        }
+    }
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            const int a = i * (size + 1) + j, b = a + 1, c = a + size + 1, d = c + 1;
+            mesh->indices.insert(mesh->indices.end(), {a, b, c, b, d, c});
+        }
+    }
+    return mesh;
+}
+
+// Wheel-like sweeps down onto a mesh along a path answer the same with the triangles a cache
+// keeps as from the mesh itself: while riding, after the mesh is moved, and after it is
+// replaced by another.
+TEST_F(Queries, CachedMeshSweepsAnswerAsTheMeshItself) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshCollider>()->setSharedMesh(Bumps(24, 0.0f));
+    Steps(1);
+    engine::detail::SweepCache cache;
+    int compared = 0;
+    float firstFraction = -1.0f;  // of the stage's first sweep: the ground changed under the cache
+    auto ride = [&](const char* stage) {
+        firstFraction = -1.0f;
+        for (int k = 0; k < 120; ++k) {
+            const float z = -10.0f + 0.16f * static_cast<float>(k);
+            const float x = 2.0f * std::sin(0.2f * static_cast<float>(k));
+            const btVector3 from(x, 1.0f, z), to(x, -0.8f, z);
+            cache.Prepare(PhysicsWorld::shapeEpoch(), btVector3(0, 0, 8 * 0.16f));
+            RaycastHit plain, cached;
+            float plainFraction = 1.0f, cachedFraction = 1.0f;
+            const engine::detail::QueryFilter filter;
+            const bool a = engine::detail::SweepSphereFirst(PhysicsWorld::Get().bullet(), 0.3f, from, to, filter, plain,
+                                                            plainFraction);
+            const bool b = engine::detail::SweepSphereFirst(PhysicsWorld::Get().bullet(), 0.3f, from, to, filter, cached,
+                                                            cachedFraction, &cache);
+            ASSERT_EQ(a, b) << stage << " sweep " << k;
+            if (!a) continue;
+            ++compared;
+            if (firstFraction < 0.0f) firstFraction = plainFraction;
+            EXPECT_NEAR(cachedFraction, plainFraction, 1e-6f) << stage << " sweep " << k;
+            EXPECT_NEAR((cached.point - plain.point).magnitude(), 0.0f, 1e-5f) << stage << " sweep " << k;
+            EXPECT_NEAR((cached.normal - plain.normal).magnitude(), 0.0f, 1e-5f) << stage << " sweep " << k;
+        }
+    };
+    ride("first");
+    const float first = firstFraction;
+    ground->transform().setPosition(Vector3(0.4f, -0.25f, 0.7f));
+    Steps(1);
+    ride("moved");
+    const float moved = firstFraction;
+    EXPECT_GT(std::fabs(moved - first), 0.05f);
+    Object::DestroyImmediate(ground);
+    GameObject* other = GameObject::Create("Other");
+    other->AddComponent<MeshCollider>()->setSharedMesh(Bumps(24, 1.3f));
+    Steps(1);
+    ride("replaced");
+    EXPECT_GT(std::fabs(firstFraction - moved), 0.01f);
+    EXPECT_GT(compared, 300);
+}
+
 TEST_F(Queries, MeshSourceHookSuppliesTheMeshOfTheObject) {
     MeshCollider::SetMeshSource([](const GameObject& go) -> std::shared_ptr<const TriangleMesh> {
         return go.name() == "Hill" ? Quad(5, 1) : nullptr;
