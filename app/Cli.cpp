@@ -100,7 +100,7 @@ const std::vector<Flag>& Flags() {
              o.screenshot = v;
              return true;
          }},
-        {"--touch", nullptr, "touch mode: the mouse acts as one finger and the platform counts as mobile",
+        {"--touch", nullptr, "touch mode: the mouse is a finger (a right click pins a second), the platform counts as mobile",
          [](const std::string&, CliOptions& o, std::string&) { return o.touch = true; }},
         {"--drive", "FILE", "with --headless: drive the player's bike from a JSON script, then report the ride",
          [](const std::string& v, CliOptions& o, std::string& why) {
@@ -170,8 +170,10 @@ const std::vector<Flag>& Flags() {
              o.level = static_cast<int>(n);
              return true;
          }},
-        {"--autopilot", nullptr, "with --level: a driver rides the player's bike along the level's route",
+        {"--autopilot", nullptr, "with --level: the racing AI rides the player's bike along the level's route",
          [](const std::string&, CliOptions& o, std::string&) { return o.autopilot = true; }},
+        {"--all-finish", nullptr, "with --autopilot --headless: race on after the result until every rider is over the line",
+         [](const std::string&, CliOptions& o, std::string&) { return o.allFinish = true; }},
     };
     return flags;
 }
@@ -210,6 +212,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args, CliOptions& out
     if (out.drive.empty() && !out.spawn.empty()) return {false, "--spawn needs --drive"};
     if (out.level >= 0 && (!out.drive.empty() || !out.scene.empty())) return {false, "--level starts the race scene: no --drive or --scene with it"};
     if (out.autopilot && out.level < 0) return {false, "--autopilot needs --level"};
+    if (out.allFinish && !(out.autopilot && out.headless)) return {false, "--all-finish needs --autopilot and --headless"};
     if (!out.report.empty() && out.drive.empty() && !(out.autopilot && out.headless)) {
         return {false, "--report needs --drive, or --autopilot with --headless"};
     }

@@ -17,7 +17,7 @@ struct CliOptions {
     std::string contentDir;       // empty: the built-in content
     std::string logLevel = "info";
     std::string screenshot;       // write a PNG of the last frame (--frames N) to this file
-    bool touch = false;           // desktop touch mode: the mouse acts as one finger, the platform counts as mobile
+    bool touch = false;           // desktop touch mode: the mouse is a finger (the right button pins a second), the platform counts as mobile
     std::string drive;            // scripted run: drive the player's bike from this JSON script (headless)
     std::string spawn;            // spawn point of the scripted run (default "Straight")
     std::string report;           // where a scripted run's or a race's JSON report goes (default: standard output)
@@ -25,7 +25,8 @@ struct CliOptions {
     std::string audioOut;         // record everything the game plays into this WAV (48 kHz stereo)
     std::string telemetry;        // write one CSV row per physics step per vehicle to this file
     int level = -1;               // race this level (0..19) in the race scene, with a scratch settings store; -1: none
-    bool autopilot = false;       // with --level: a route-following driver rides the player's bike
+    bool autopilot = false;       // with --level: the racing AI rides the player's bike
+    bool allFinish = false;       // with --autopilot: race on after the result until every rider has finished
 };
 
 // Levels of the race scene: 0 to LastLevel.

@@ -13,7 +13,9 @@
 #include "game/common/PrefKeys.h"
 #include "game/race/GameManager.h"
 #include "game/race/LevelComplete.h"
-#include "game/race/RaceAutopilot.h"
+#include "app/Autopilot.h"
+#include "game/ai/AIRespawn.h"
+#include "game/ai/RaceAIControl.h"
 #include "game/race/RacingStats.h"
 #include "game/vehicle/CarController.h"
 
@@ -39,6 +41,18 @@ struct Tracked {
     engine::Vector3 last;
 };
 
+// Every tracked rider has crossed the finish line.
+bool AllOver(const std::vector<Tracked>& tracked) {
+    game::LevelComplete* finish = game::LevelComplete::Instance();
+    if (!finish) return false;
+    for (const Tracked& t : tracked) {
+        bool over = false;
+        for (const auto& c : finish->Crossings()) over = over || c.bike.get() == t.bike.get();
+        if (!over) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int PrepareRace(const CliOptions& options) {
@@ -50,17 +64,7 @@ int PrepareRace(const CliOptions& options) {
     return kRaceScene;
 }
 
-bool AttachAutopilot(std::string& error) {
-    game::GameManager* gm = game::GameManager::Instance();
-    engine::GameObject* bike = gm ? gm->currentbike.get() : nullptr;
-    if (!bike) {
-        error = "the race scene has no player's bike to ride";
-        return false;
-    }
-    auto* pilot = bike->AddComponent<game::RaceAutopilot>();
-    pilot->answerFalls = true;
-    return true;
-}
+bool AttachAutopilot(std::string& error) { return AttachRacingAutopilot(error); }
 
 bool RunRaceToResult(engine::Engine& engine, const CliOptions& options, RaceReport& report, std::string& error,
                      const std::function<void(int frame)>& beforeFrame) {
@@ -103,7 +107,13 @@ bool RunRaceToResult(engine::Engine& engine, const CliOptions& options, RaceRepo
         }
         // Once the race has its result, the panels stop time 1.5 s later; a little more and done.
         if (gm->HasResult() && resultFrame < 0) resultFrame = frame;
-        if (resultFrame >= 0 && frame - resultFrame >= 100) break;
+        if (options.allFinish) {
+            // Racing on for the others: time keeps running under the result panels.
+            if (resultFrame >= 0 && engine::Time::timeScale() == 0.0f) engine::Time::setTimeScale(1.0f);
+            if (AllOver(tracked) && resultFrame >= 0) break;
+        } else if (resultFrame >= 0 && frame - resultFrame >= 100) {
+            break;
+        }
     }
 
     game::LevelComplete* finish = game::LevelComplete::Instance();
@@ -121,6 +131,17 @@ bool RunRaceToResult(engine::Engine& engine, const CliOptions& options, RaceRepo
     if (!gm->HasResult()) report.result = "timeout";
     else if (!gm->IsGameOver()) report.result = "win";
     else report.result = place > 1 ? "loss" : "fall";
+    for (Tracked& t : tracked) {
+        if (!t.bike) continue;
+        if (auto* driver = t.bike->GetComponent<game::RaceAIControl>()) t.rider.resets = driver->Resets();
+        if (t.bike.get() == gm->currentbike.get()) {
+            t.rider.falls = gm->Falls();
+            t.rider.respawns = gm->Respawns();
+        } else if (auto* respawn = t.bike->GetComponent<game::AIRespawn>()) {
+            t.rider.falls = respawn->Falls();
+            t.rider.respawns = respawn->Respawns();
+        }
+    }
     for (Tracked& t : tracked) report.riders.push_back(t.rider);
     report.respawns = gm->Respawns();
     report.falls = gm->Falls();
@@ -152,7 +173,10 @@ std::string RaceReportJson(const RaceReport& r) {
         riders.push_back({{"rider", rider.name},
                           {"bike", rider.bike},
                           {"distance_m", round3(rider.distanceM)},
-                          {"finish_time_s", rider.finishTimeS ? json(round3(*rider.finishTimeS)) : json(nullptr)}});
+                          {"finish_time_s", rider.finishTimeS ? json(round3(*rider.finishTimeS)) : json(nullptr)},
+                          {"resets", rider.resets},
+                          {"falls", rider.falls},
+                          {"respawns", rider.respawns}});
     }
     j["riders"] = riders;
     return j.dump(1) + "\n";

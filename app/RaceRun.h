@@ -1,9 +1,10 @@
 #pragma once
 // Races from the command line. --level N keeps the run's progress in a scratch store (the
 // player's stored settings are never opened), stores N as the level to race and starts the race
-// scene. --autopilot puts a route-following driver on the player's bike, which also answers the
-// fall panel with a respawn. Headless, the race runs to its result (or the time limit) and a JSON
-// report is written: the same seed gives the same report, byte for byte.
+// scene. --autopilot puts the racing AI on the player's bike, which also answers the fall panel
+// with a respawn. Headless, the race runs to its result (or the time limit; with --all-finish on
+// until every rider is over the line) and a JSON report is written: the same seed gives the same
+// report, byte for byte.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct RaceRider {
     std::string bike;                  // the bike's name (its VehicleName)
     float distanceM = 0.0f;            // path ridden, respawn jumps left out
     std::optional<float> finishTimeS;  // race time at the finish line, if crossed
+    int resets = 0;                    // resets by its driver's stuck handling
+    int falls = 0;                     // falls off the track
+    int respawns = 0;                  // times put back on the track
 };
 
 struct RaceReport {

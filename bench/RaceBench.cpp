@@ -1,6 +1,7 @@
 // The race scene: loading it at a level (the scene, its twenty routes, the chosen level's geometry
 // built on its first frame) into a started game (its sounds made, as the game makes them at
-// start-up), and racing headless at level 19 with the player and three opponents on autopilots.
+// start-up), and racing headless at level 19 with the player (--autopilot) and the three
+// opponents, all ridden by the racing AI.
 // race_s_per_wall_s is how many seconds of race one wall-clock second runs.
 // Run on one core: taskset -c 2 build/bench/skyramp-bench --benchmark_filter=Race
 #include <benchmark/benchmark.h>

@@ -21,6 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "levels"))
 
+import ai_content  # noqa: E402
 import look  # noqa: E402
 import route as routing  # noqa: E402
 import track  # noqa: E402
@@ -179,7 +180,8 @@ def pad(level, i, d, props):
             "components": comps, "children": [
                 {"name": "Pad", "position": [0, 0.03, 0], "components": [
                     {"type": "MeshFilter", "mesh": {"generator": "box", "size": [PAD_WIDTH, 0.06, PAD_LENGTH]}},
-                    {"type": "MeshRenderer", "materials": [look.PAD], "shadowCastingMode": "Off"}]}] + arrows}
+                    {"type": "MeshRenderer", "materials": [look.PAD], "shadowCastingMode": "Off"}]}] + arrows
+            + ([ai_content.boost_zone(level, d, x, PAD_LENGTH)] if props else [])}
 
 
 def shuttle(level, i, o, props):
@@ -274,7 +276,9 @@ def route_template(level):
         waypoints.append({"Point": "./" + name, "OvertakeZoneLeft": round(left, 2), "OvertakeZoneRight": round(right, 2),
                           "SpeedLimit": round(limit, 2)})
     return {"name": "Route %02d" % level.index,
-            "components": [{"type": "AIPath", "LoopedPath": False, "Waypoints": waypoints}], "children": children}
+            "components": [{"type": "AIPath", "LoopedPath": False,
+                            "AIConfigAsset": {"asset": ai_content.tuning_asset(level.index)}, "Waypoints": waypoints}],
+            "children": children}
 
 
 # --- summary ----------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ai_riders  # noqa: E402
 import race_bikes  # noqa: E402
 import race_ui  # noqa: E402
 import race_tutorial  # noqa: E402  (the first race's tutorial, owned by the menus and garage)
@@ -35,12 +36,11 @@ def write(rel, obj):
 
 # --- opponents --------------------------------------------------------------------------------
 # Three opponents on the grid behind the player, each on a garage bike in a rider colour of its
-# own, riding the level's route at a share of its speed limits a little below the autopilot's
-# (0.85), each in a lane of its own (kept inside the route's swerve zone, off the centre line).
+# own, ridden by the racing AI with the tuning of the level's route (its difficulty).
 OPPONENTS = [
-    {"bike": 2, "suit": "#1D2A44", "helmet": "#F4F6F8", "pace": 0.82, "lane": -2.0},
-    {"bike": 3, "suit": "#5A1E7A", "helmet": "#F2C12E", "pace": 0.8, "lane": 2.0},
-    {"bike": 4, "suit": "#0E6B4F", "helmet": "#E0407B", "pace": 0.78, "lane": -0.8},
+    {"bike": 2, "suit": "#1D2A44", "helmet": "#F4F6F8"},
+    {"bike": 3, "suit": "#5A1E7A", "helmet": "#F2C12E"},
+    {"bike": 4, "suit": "#0E6B4F", "helmet": "#E0407B"},
 ]
 
 
@@ -50,10 +50,7 @@ def opponent(i, spec):
     return {
         "name": "Opponent%d" % (i + 1), "template": "RaceBike%d" % spec["bike"], "tag": "Untagged", "active": False,
         "position": GRID[i],
-        "components": [
-            # Drives after six seconds, as the racing riders do; the race controller gives it the level's route.
-            {"type": "RaceAutopilot", "Config": {"startDelay": 6.0, "speedScale": spec["pace"],
-                                                 "laneOffset": spec["lane"]}}],
+        "components": ai_riders.opponent_components(LEVELS),
         "overrides": {
             "Body": {"tag": "AIBike"},
             "RiderModelB": {"active": False},

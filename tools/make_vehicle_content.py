@@ -9,6 +9,7 @@ import math
 import os
 
 import player_rigs
+import rider_rig
 import vehicle_damage_parts
 import vehicle_effects
 from dashboard_rig import with_dashboard
@@ -385,7 +386,7 @@ def test_track():
 
 
 if __name__ == "__main__":
-    write("templates/BikeSport.json", bike_template("BikeSport", "#E23B2E"))
+    write("templates/BikeSport.json", rider_rig.seat_rider(bike_template("BikeSport", "#E23B2E"), CHROME))
     write("templates/PlayerController.json", PLAYER_RIG)
     write("templates/GroundDetection.json", GROUND_REGISTRY)
     scene = test_track()

@@ -8,7 +8,11 @@
   the test track                            a label for the time scale
 
 The HUD is laid out on a 1920x1080 canvas; elements are pinned to the screen corner they sit in,
-so other aspect ratios keep the pedals under the right thumb and the steering under the left.
+so other aspect ratios keep the pedals under the right thumb and the steering under the left. The
+canvas scales by the screen's tighter side (expanding the other), so a screen narrower than 16:9
+shrinks the HUD with its width: the steering block (440 canvas units from the left edge) and the
+pedals (430 from the right) then still clear the dashboard between them, which keeps its size to
+the screen's height (760 units across), down to a 4:3 tablet.
 """
 import json
 import os
@@ -75,10 +79,10 @@ def button(name, corner, position, size, color, content, kind="ButtonCustom", on
 def pedals():
     """Gas and brake under the right thumb, boost above gas, hand brake above brake."""
     return {
-        "Accelerate": button("Accelerate", BOTTOM_RIGHT, (-60, 60), (240, 300), GAS, label("GAS", 48)),
-        "Brake": button("Brake", BOTTOM_RIGHT, (-330, 60), (220, 230), BRAKE, label("BRAKE", 40)),
-        "HandBrake": button("HandBrake", BOTTOM_RIGHT, (-330, 320), (220, 130), HANDBRAKE, label("HANDBRAKE", 30)),
-        "Boost": button("Boost", BOTTOM_RIGHT, (-60, 390), (240, 150), BOOST, label("BOOST", 42)),
+        "Accelerate": button("Accelerate", BOTTOM_RIGHT, (-24, 60), (200, 300), GAS, label("GAS", 48)),
+        "Brake": button("Brake", BOTTOM_RIGHT, (-240, 60), (190, 230), BRAKE, label("BRAKE", 40)),
+        "HandBrake": button("HandBrake", BOTTOM_RIGHT, (-240, 320), (190, 130), HANDBRAKE, label("HANDBRAKE", 25)),
+        "Boost": button("Boost", BOTTOM_RIGHT, (-24, 390), (200, 150), BOOST, label("BOOST", 42)),
     }
 
 
@@ -96,8 +100,8 @@ def buttons_scheme():
     p = pedals()
     # Children 3 and 4 are the steering buttons: the joystick variant hides exactly those.
     children = [p["Accelerate"], p["Brake"], p["HandBrake"],
-                button("SteerLeft", BOTTOM_LEFT, (60, 60), (240, 240), STEER, icon("ArrowLeft")),
-                button("SteerRight", BOTTOM_LEFT, (330, 60), (240, 240), STEER, icon("ArrowRight")),
+                button("SteerLeft", BOTTOM_LEFT, (24, 60), (200, 240), STEER, icon("ArrowLeft")),
+                button("SteerRight", BOTTOM_LEFT, (240, 60), (200, 240), STEER, icon("ArrowRight")),
                 p["Boost"]]
     return scheme("Buttons", {"type": "ButtonControls", **pedal_refs("Buttons"),
                               "LeftSteerBtn": ROOT + "/Buttons/SteerLeft", "RightSteerBtn": ROOT + "/Buttons/SteerRight",
@@ -107,7 +111,7 @@ def buttons_scheme():
 def tilt_scheme():
     p = pedals()
     hint = {"name": "Hint", "components": [
-        rect(BOTTOM_LEFT, (60, 60), (520, 150)),
+        rect(BOTTOM_LEFT, (24, 60), (420, 150)),
         {"type": "Image", "sprite": "RoundedRect", "color": DARK, "cornerRadius": 30, "raycastTarget": False}],
         "children": [label("TILT TO STEER", 40)]}
     return scheme("Tilt", {"type": "AccelerometerControls", **pedal_refs("Tilt")},
@@ -121,7 +125,7 @@ def wheel_scheme():
         {"type": "Image", "sprite": "RoundedRect", "color": "#D8DEE9", "cornerRadius": 17, "raycastTarget": False}]}
     # The whole disc takes the finger; the rim, the spokes and the top mark show the turn.
     wheel = {"name": "Wheel", "components": [
-        rect(BOTTOM_LEFT, (280, 280), (420, 420), pivot=(0.5, 0.5)),
+        rect(BOTTOM_LEFT, (224, 280), (400, 400), pivot=(0.5, 0.5)),
         {"type": "Image", "sprite": "Circle", "color": DARK},
         {"type": "SteerWheelUI"}], "children": [
         {"name": "Rim", "components": [
@@ -144,7 +148,7 @@ def joystick_scheme():
     stick steers through the button scheme (its _joystick) while held; let go, it centres."""
     buttons = ROOT + "/Buttons"
     stick = {"name": "Stick", "components": [
-        rect(BOTTOM_LEFT, (270, 250), (400, 400), pivot=(0.5, 0.5)),
+        rect(BOTTOM_LEFT, (224, 250), (400, 400), pivot=(0.5, 0.5)),
         {"type": "Image", "sprite": "Circle", "color": DARK},
         {"type": "Joystick", "handle": "./Handle", "handleRange": 0.7, "deadZone": 0.08, "axisOptions": "Horizontal",
          "onPointerDown": [{"target": buttons, "op": "joyTrue"}],
@@ -213,7 +217,10 @@ def mobile_controls():
         ui[field] = ROOT + "/Panel/" + name
     return {"name": ROOT, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10},
-        {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}, ui, {"type": "ButtonClickSound"}],
+        {"type": "CanvasScaler", "screenMatchMode": "Expand"}, ui, {"type": "ButtonClickSound"},
+        # The race's check of the stored scheme: the joystick variant trades the button scheme's
+        # steering buttons for the stick from the HUD's first frame.
+        {"type": "JoystickCheck", "button_sControl": ROOT + "/Joystick"}],
         "children": [buttons_scheme(), tilt_scheme(), wheel_scheme(), joystick_scheme(), panel()] + top_bar()}
 
 

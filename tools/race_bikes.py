@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_vehicle_content as vehicle  # noqa: E402  (the stunt bike's template and parts)
+import rider_rig  # noqa: E402  (where riders sit on a bike, their components and colours)
 
 G = 9.81
 
@@ -202,19 +203,12 @@ def bike_stats(bike):
 # --- riders ------------------------------------------------------------------------------------
 # Ten riders: 0 to 4 ride the first model, 5 to 9 the second. Suits one per rider; helmets five,
 # riders 5 to 8 wearing those of 0 to 3 and rider 9 that of rider 4.
-SUITS = ["#D8322A", "#2459C9", "#2E9E58", "#F28C28", "#7B3FC4",
-         "#25272D", "#EDEFF2", "#13A89E", "#E0407B", "#D9A521"]
-HELMETS = ["#F2C12E", "#F4F6F8", "#2B2D33", "#19B3B3", "#C8CDD4"]
+SUITS, HELMETS = rider_rig.SUITS, rider_rig.HELMETS
 RIDER_NAMES = ["Rico", "Blu", "Verde", "Sunny", "Vi", "Shade", "Frost", "Reef", "Rosa", "Goldie"]
 RIDER_PRICES = [0, 500, 900, 1400, 2000, 2800, 3600, 4500, 6000, 8000]
 
 
-def suit_material(i):
-    return {"shader": "Standard", "name": "RiderSuit%d" % i, "color": SUITS[i], "glossiness": 0.25}
-
-
-def helmet_material(i):
-    return {"shader": "Standard", "name": "RiderHelmet%d" % i, "color": HELMETS[i], "glossiness": 0.7}
+suit_material, helmet_material = rider_rig.suit_material, rider_rig.helmet_material
 
 
 def _walk(obj, fn, path=""):
@@ -252,32 +246,17 @@ def second_rider(rider_a):
                 {"type": "MeshRenderer", "materials": [helmet_material(0)]}]})
 
     _walk(b, change)
-    return b
+    # The ragdoll's colliders follow the reshaped parts.
+    return rider_rig.fit_colliders(b)
 
 
 def rider_model(name, template, pos):
-    """A rider model on a race bike: the rider seated, its IK on the bike's grips and pegs,
-    dressed by the selected rider index; the chin guard (and the second build's peak) wear the
-    helmet's colour."""
-    helmet_parts = ["./ChinGuard"] + (["./Peak"] if template == "RiderB" else [])
-    return {
-        "name": name, "template": template, "position": pos,
-        "components": [
-            {"type": "BikeAnimation", "player": ".", "IKPoints": {
-                "leftHand": "../Handlebar/LeftGrip", "rightHand": "../Handlebar/RightGrip",
-                "leftFoot": "../Body/LeftPeg", "rightFoot": "../Body/RightPeg"}},
-            {"type": "PlayerMeterialHAndler", "playerskin": "./Hips/Spine/Chest/Torso",
-             "helmet": "./Hips/Spine/Chest/Neck/Head/Helmet",
-             "playerBodyMat": [suit_material(i) for i in range(10)],
-             "playerHelmetMat": [helmet_material(i) for i in range(5)]},
-        ],
-        "overrides": {"Hips/Spine/Chest/Neck/Head": {"components": [
-            {"type": "MaterialGroup", "source": "./Helmet", "renderers": helmet_parts}]}},
-    }
+    """A rider model on a race bike (rider_rig.rider_model); the chin guard, and the second
+    build's peak, wear the helmet's colour."""
+    return rider_rig.rider_model(name, template, ["./ChinGuard"] + (["./Peak"] if template == "RiderB" else []), pos)
 
 
-# Rider seat: the rider's root sits here on the bike (its hips 0.94 m above the root).
-SEAT = [0, 0.12, -0.09]
+SEAT = rider_rig.SEAT
 
 
 def race_bike(index, spec):

@@ -118,9 +118,11 @@ def _effects():
         "EngineHealth50Particles": "./SmokeDark",
         "EngineHealth25Particles": "./SmokeBlack",
     }], "children": [
-        # A dark rubber strip 14 cm wide lying on the ground; it fades over 8 s.
+        # A dark rubber strip 18 cm wide lying on the ground, a little wider than the tyre so it
+        # reads on grey asphalt from the chase view; it fades over 20 s, so a stop's whole mark
+        # still shows when the rider turns round to look at it.
         {"name": "SkidMark", "components": [
-            {"type": "TrailRenderer", "time": 8, "minVertexDistance": 0.05, "startWidth": 0.14, "endWidth": 0.14,
+            {"type": "TrailRenderer", "time": 20, "minVertexDistance": 0.05, "startWidth": 0.18, "endWidth": 0.18,
              "startColor": [0.05, 0.05, 0.06, 0.9], "endColor": [0.05, 0.05, 0.06, 0.0], "alignment": "TransformZ",
              "shadowCastingMode": "Off", "materials": [{"shader": "Particles/Alpha", "name": "SkidMark"}]}]},
         # A puff of blue-grey exhaust per frame under load, drifting back and up.

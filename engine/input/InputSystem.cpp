@@ -18,8 +18,10 @@ namespace {
 
 InputSystem* g_current = nullptr;
 
-// Finger 0 of touch mode: the mouse, on a device number no touch screen uses.
+// Touch mode's fingers, on a device number no touch screen uses: the mouse, and the finger the
+// right button pins.
 constexpr TouchTracker::Key kMouseFinger{-1, 0};
+constexpr TouchTracker::Key kPinnedFinger{-1, 1};
 
 std::filesystem::path AxesFile(const std::filesystem::path& given) {
     if (!given.empty()) return given;
@@ -95,9 +97,10 @@ void InputSystem::ReportOnce(const std::string& message) {
 }
 
 void InputSystem::SetTouchMode(bool on) {
-    if (!on && mouseFinger_) {
+    if (!on && (mouseFinger_ || pinned_)) {
         touches_.CancelAll();
         mouseFinger_ = false;
+        pinned_.reset();
     }
     touchMode_ = on;
     Application::setMobilePlatform(on);
@@ -144,6 +147,16 @@ void InputSystem::Release(KeyCode k) {
     }
     state_.held[i] = false;
     state_.up[i] = true;
+}
+
+void InputSystem::TogglePinnedFinger(float now) {
+    if (pinned_) {
+        touches_.Up(kPinnedFinger, *pinned_, now);
+        pinned_.reset();
+    } else {
+        touches_.Down(kPinnedFinger, state_.mousePosition, 1.0f, TouchType::Direct, now);
+        if (touches_.IsDown(kPinnedFinger)) pinned_ = state_.mousePosition;
+    }
 }
 
 void InputSystem::ReleaseAll() {
@@ -221,6 +234,7 @@ void InputSystem::Apply(const SDL_Event& e) {
             else touches_.Up(kMouseFinger, state_.mousePosition, now);
             mouseFinger_ = down;
         }
+        if (touchMode_ && b == 1 && down && !fromTouch) TogglePinnedFinger(now);
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -245,6 +259,7 @@ void InputSystem::Apply(const SDL_Event& e) {
             ReleaseAll();
             touches_.CancelAll();
             mouseFinger_ = false;
+            pinned_.reset();
         }
         break;
     case SDL_CONTROLLERDEVICEADDED:

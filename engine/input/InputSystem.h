@@ -15,10 +15,13 @@
 // window at all (tests, headless) from SetScreenSize (1280 x 720 until told).
 //
 // Touch mode (--touch on a desktop): the left mouse button acts as finger 0, the platform counts
-// as mobile (Application::isMobilePlatform) and the accelerometer is emulated from keys.
+// as mobile (Application::isMobilePlatform) and the accelerometer is emulated from keys. One mouse
+// is one finger, so the right button pins a second one where the pointer is, as a thumb resting
+// on a pedal: it stays down there, whatever the mouse does, until the next right click lifts it.
 #include <SDL_events.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -63,6 +66,8 @@ public:
     void setMultiTouchEnabled(bool on) { touches_.multiTouch = on; }
     bool simulateMouseWithTouches() const { return simulateMouse_; }
     void setSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
+    // Touch mode: where the right button pinned a finger (pixels, origin bottom left), if it did.
+    std::optional<Vector2> pinnedFinger() const { return pinned_; }
     bool accelerometerAvailable() const { return accelerometer_.hasDevice() || touchMode_; }
     std::vector<std::string> JoystickNames() const { return gamepads_.Names(); }
     void ResetInputAxes();
@@ -79,6 +84,7 @@ private:
     void Press(KeyCode k);
     void Release(KeyCode k);
     void ReleaseAll();
+    void TogglePinnedFinger(float now);
     void PollControllers();
     // Window coordinates of an event to pixels, origin bottom left.
     Vector2 ToPixels(unsigned windowId, float x, float y) const;
@@ -99,6 +105,7 @@ private:
     bool touchMode_ = false;
     bool simulateMouse_ = true;
     bool mouseFinger_ = false;  // touch mode: the left button is down as finger 0
+    std::optional<Vector2> pinned_;  // touch mode: the right button's pinned finger
     int screenWidth_ = 1280, screenHeight_ = 720;
     unsigned lastWindowId_ = 0;  // for events that name no window (some touch screens)
     std::unordered_set<std::string> reported_;

@@ -21,6 +21,7 @@ constexpr float kHoldSpeed = 0.5f;       // m/s below which the standstill const
 constexpr float kAnchorSpeed = 0.05f;    // m/s below which a held wheel anchors to the ground
 constexpr float kAnchorSlip = 0.05f;     // m: an anchor further than this has slipped
 constexpr float kAnchorGain = 0.2f;      // fraction of the anchor error removed per step
+constexpr float kMaxGroundTilt = 0.5f;   // cos 60 degrees: steeper faces of a body under a wheel are not ground
 
 // atan within 0.0015 rad, without the library call (the sub-step loop is hot).
 inline float FastAtan(float x) {
@@ -151,6 +152,20 @@ void WheelCollider::Simulate(float dt) {
     const float before = grounded_ ? compression_ : -1.0f;  // m, the strut's travel a step ago
     grounded_ = length > 0.0f && detail::SweepSphereFirst(world.bullet(), r, bt::ToBt(top + up * lift),
                                                           bt::ToBt(top - up * travel), filter, ground, fraction);
+    // A tyre does not stand on the side of another body (a bike alongside): that contact is the
+    // bodies' business, and a strut pushing along its steep normal would kick the bike sideways
+    // with the full suspension force. The ground under the wheel's centre, if any, is the contact
+    // then.
+    if (grounded_ && ground.rigidbody && Vector3::Dot(ground.normal, up) < kMaxGroundTilt) {
+        RaycastHit below;
+        grounded_ = detail::RayFirst(world.bullet(), bt::ToBt(top + up * lift), bt::ToBt(top - up * (travel + r)), filter,
+                                     below) &&
+                    Vector3::Dot(below.normal, up) >= kMaxGroundTilt;
+        if (grounded_) {
+            ground = below;
+            fraction = std::clamp((below.distance - r) / length, 0.0f, 1.0f);
+        }
+    }
 
     if (!grounded_) {
         compression_ = 0.0f;

@@ -75,7 +75,35 @@ void DeckSlice(MeshBuilder& b, const Section& s0, const Section& s1, float thick
     auto at = [](const Section& s, float x, float y) { return s.origin + s.right * x + s.up * y; };
     const Vector3 up = (s0.up + s1.up) * 0.5f;
     const float i0 = s0.halfWidth - kerb, i1 = s1.halfWidth - kerb;
-    OrientedQuad(b, at(s0, -i0, 0), at(s1, -i1, 0), at(s1, i1, 0), at(s0, i0, 0), up, surface);
+    // Where the bank or pitch changes the slice is twisted: split in two triangles across its
+    // whole width its middle would sit up to a quarter of the twist off the true surface (a
+    // 10 cm ridge every slice on a bank transition), so it is cut into strips across, each
+    // twisted little enough to stay within 5 mm.
+    const Vector3 a = at(s0, -i0, 0), bb = at(s1, -i1, 0), c = at(s0, i0, 0);
+    const Vector3 n = Vector3::Cross(bb - a, c - a);
+    const float twist = n.sqrMagnitude() > 0 ? std::fabs(Vector3::Dot(at(s1, i1, 0) - a, n.normalized())) : 0.0f;
+    const int strips = std::clamp(static_cast<int>(std::ceil(twist / 0.02f)), 1, 64);
+    // The surface between x = l0..r0 on the first section and l1..r1 on the second, in strips.
+    auto surfaceStrips = [&](float l0, float r0, float l1, float r1, const Color& color) {
+        const float share = std::max(r0 - l0, r1 - l1) / std::max(2.0f * std::max(i0, i1), 1e-3f);
+        const int count = std::max(1, static_cast<int>(std::ceil(static_cast<float>(strips) * share)));
+        for (int k = 0; k < count; ++k) {
+            const float f0 = static_cast<float>(k) / static_cast<float>(count);
+            const float f1 = static_cast<float>(k + 1) / static_cast<float>(count);
+            OrientedQuad(b, at(s0, l0 + (r0 - l0) * f0, 0), at(s1, l1 + (r1 - l1) * f0, 0), at(s1, l1 + (r1 - l1) * f1, 0),
+                         at(s0, l0 + (r0 - l0) * f1, 0), up, color);
+        }
+    };
+    if (dash) {
+        // The centre line's paint is part of the surface, flush with it: a raised strip would
+        // kick every wheel that rolls along it.
+        const float w = 0.1f;
+        surfaceStrips(-i0, -w, -i1, -w, surface);
+        surfaceStrips(-w, w, -w, w, kLine);
+        surfaceStrips(w, i0, w, i1, surface);
+    } else {
+        surfaceStrips(-i0, i0, -i1, i1, surface);
+    }
     for (float side : {-1.0f, 1.0f}) {
         const float o0 = s0.halfWidth * side, o1 = s1.halfWidth * side;
         const float n0 = i0 * side, n1 = i1 * side;
@@ -88,16 +116,16 @@ void DeckSlice(MeshBuilder& b, const Section& s0, const Section& s1, float thick
     }
     OrientedQuad(b, at(s0, -s0.halfWidth, -thickness), at(s1, -s1.halfWidth, -thickness), at(s1, s1.halfWidth, -thickness),
                  at(s0, s0.halfWidth, -thickness), -up, kDeckSide);
-    if (dash) {
-        const float w = 0.1f, lift = 0.01f;
-        OrientedQuad(b, at(s0, -w, lift), at(s1, -w, lift), at(s1, w, lift), at(s0, w, lift), up, kLine);
-    }
 }
 
-void DeckCap(MeshBuilder& b, const Section& s, float thickness, const Vector3& facing) {
+// The end face of a deck: up to the surface, and up to the kerbs' top only under the kerbs, so a
+// take-off lip has no edge standing above the surface for a wheel to catch.
+void DeckCap(MeshBuilder& b, const Section& s, float thickness, float kerb, const Vector3& facing) {
     auto at = [&](float x, float y) { return s.origin + s.right * x + s.up * y; };
-    OrientedQuad(b, at(-s.halfWidth, -thickness), at(-s.halfWidth, kKerbHeight), at(s.halfWidth, kKerbHeight),
-                 at(s.halfWidth, -thickness), facing, kDeckSide);
+    const float w = s.halfWidth, inner = s.halfWidth - kerb;
+    OrientedQuad(b, at(-w, -thickness), at(-w, 0), at(w, 0), at(w, -thickness), facing, kDeckSide);
+    OrientedQuad(b, at(-w, 0), at(-w, kKerbHeight), at(-inner, kKerbHeight), at(-inner, 0), facing, kDeckSide);
+    OrientedQuad(b, at(inner, 0), at(inner, kKerbHeight), at(w, kKerbHeight), at(w, 0), facing, kDeckSide);
 }
 
 }  // namespace
@@ -134,8 +162,8 @@ std::shared_ptr<Mesh> MeshGenerators::TrackPath(const std::vector<TrackPiece>& p
         }
         from = AlongPiece(from, p, p.length);
     }
-    if (capStart) DeckCap(b, first, thickness, -first.forward);
-    if (capEnd) DeckCap(b, prev, thickness, prev.forward);
+    if (capStart) DeckCap(b, first, thickness, kerbWidth, -first.forward);
+    if (capEnd) DeckCap(b, prev, thickness, kerbWidth, prev.forward);
     return b.Build("TrackPath");
 }
 

@@ -247,6 +247,20 @@ void UISystem::Render() {
         stats_.vertices += static_cast<int>(mesh_.vertices.size());
         stats_.batches += mesh_.Submit(canvas2d);
     }
+    DrawPinnedFinger(canvas2d);
+}
+
+// Touch mode's pinned finger shows as a translucent fingertip over the controls it holds, so the
+// player sees what is still pressed after the mouse has moved on.
+void UISystem::DrawPinnedFinger(Canvas2D& canvas) {
+    const InputSystem* input = InputSystem::Find();
+    const std::optional<Vector2> at = input ? input->pinnedFinger() : std::nullopt;
+    if (!at) return;
+    const float d = std::max(24.0f, 0.07f * static_cast<float>(Screen::height()));
+    const Rect dot{at->x - d * 0.5f, static_cast<float>(Screen::height()) - at->y - d * 0.5f, d, d};
+    canvas.FillRoundedRect(dot, d * 0.5f, Color(1.0f, 1.0f, 1.0f, 0.45f));
+    canvas.StrokeRoundedRect(dot, d * 0.5f, std::max(2.0f, d * 0.06f), Color(0.05f, 0.08f, 0.16f, 0.6f));
+    ++stats_.pinnedFingers;
 }
 
 // The scene's objects are about to go; their pointers are forgotten without events.

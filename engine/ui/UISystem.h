@@ -5,7 +5,7 @@
 //      this frame's pointers;
 //   2. in the render phase: refreshes the controls' tints and, when drawing, lays out again if
 //      components changed things, then draws every root canvas in sorting order through the 2D
-//      batcher, on top of the cameras.
+//      batcher, on top of the cameras, and touch mode's pinned finger over them.
 // A layout pass runs only when something it reads changed since the last one: a rectangle's
 // values, a layout group's or fitter's settings, a fitted text, the screen size, a rectangle
 // moved through its Transform or given a new parent, the order of a group's children, an element
@@ -23,6 +23,7 @@
 namespace engine {
 
 class Canvas;
+class Canvas2D;
 class Graphic;
 class RectTransform;
 class Selectable;
@@ -79,12 +80,15 @@ public:
     void setDrawWithoutDevice(bool on) { drawWithoutDevice_ = on; }
     struct DrawStats {
         int canvases = 0, graphics = 0, commands = 0, batches = 0, vertices = 0;
+        int pinnedFingers = 0;  // dots drawn for touch mode's pinned finger
     };
     const DrawStats& lastDrawStats() const { return stats_; }
     // Layout passes Refresh has run (an idle UI adds none).
     int layoutPasses() const { return layoutPasses_; }
 
 private:
+    void DrawPinnedFinger(Canvas2D& canvas);
+
     // Lists a canvas's graphics as they are laid out now.
     void Gather(Canvas& canvas, std::vector<UINode>& out);
     friend class EventSystem;

@@ -72,13 +72,9 @@ Vector3 AIPath::GetRoutePosition(float dist, float& overtakeZoneLeft, float& ove
         d = std::min(dist, Length_);
     }
     const int count = static_cast<int>(Distances.size());
-    int index = count;
-    for (int i = 0; i < count; ++i) {
-        if (d < Distances[static_cast<size_t>(i)]) {
-            index = i;
-            break;
-        }
-    }
+    // The first entry above d (the distances never fall): a binary search, as every driver asks
+    // several times a step on routes of a thousand points.
+    const int index = static_cast<int>(std::upper_bound(Distances.begin(), Distances.end(), d) - Distances.begin());
     P1n = (index + n - 1) % n;
     P2n = index % n;
     const float dA = Distances[static_cast<size_t>(P1n)];
@@ -125,6 +121,7 @@ SKY_RECORD(WaypointData) {
 SKY_COMPONENT(AIPath, engine::Component) {
     t.Field("LoopedPath", &AIPath::LoopedPath);
     t.Field("MaxSpeedLimit", &AIPath::MaxSpeedLimit);
+    t.Field("AIConfigAsset", &AIPath::AIConfigAsset);
     t.Field("Waypoints", &AIPath::Waypoints);
 }
 

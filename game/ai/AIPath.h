@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "game/ai/AIConfigs.h"
 
 namespace game {
 
@@ -57,6 +58,8 @@ class AIPath : public engine::Component {
 public:
     bool LoopedPath = true;
     float MaxSpeedLimit = 150.0f;  // m/s, ceiling of every waypoint's SpeedLimit
+    // Tuning of the drivers on this path that have none of their own.
+    engine::Ref<BaseAIConfigAsset> AIConfigAsset;
     std::vector<WaypointData> Waypoints;
 
     // Every path created so far (destroyed ones read empty until the next creation drops them).

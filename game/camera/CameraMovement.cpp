@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/camera/CameraController.h"
 #include "game/camera/CameraFollow.h"
 #include "game/common/IRaceSession.h"
 #include "game/vehicle/GameController.h"
@@ -21,15 +22,9 @@ engine::GameObject* CurrentBike() {
     return race ? race->CurrentBike() : nullptr;
 }
 
-// The vehicle camera controller of the player's rig, whichever module provides it: it is looked up
-// by its registered type name, so the intro works before and after that camera exists.
+// The race's chase view follows the bike from here on; the rig's vehicle camera would fight it.
 void DisableVehicleCameraControllers() {
-    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("CameraController");
-    if (!type) return;
-    for (engine::Component* c : engine::FindObjectsOfType<engine::Component>()) {
-        const engine::TypeInfo* info = c->typeInfo();
-        if (info && info->IsA(*type)) c->setEnabled(false);
-    }
+    for (CameraController* c : engine::FindObjectsOfType<CameraController>()) c->setEnabled(false);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ using engine::Vector3;
 
 namespace {
 constexpr float kFullEmissionSpeed = 30.0f;  // m/s at which speed-dependent grounds emit fully
+constexpr float kMinGroundFacing = 0.5f;     // cosine of the widest angle between a marked ground's normal and the strut
 engine::Ref<engine::Transform> g_effectsHolder;
 
 ParticleSystem* LiveSystem(const engine::Ref<engine::GameObject>& go) {
@@ -79,8 +80,25 @@ void VehicleVFX::UpdateVFX() {
             continue;
         }
         if (vehicle_->VehicleIsVisible()) EmitWheelParticle(wheel, r);
-        UpdateTrail(wheel, hasSlip && wheel.IsGrounded() && !wheel.StopEmitFX);
+        UpdateTrail(wheel, MarksGround(wheel, hasSlip));
     }
+}
+
+bool VehicleVFX::MarksGround(const Wheel& wheel, bool hasSlip) {
+    // Only what the tyre rolls on takes a mark: a wheel pushed against a wall touches it across
+    // its strut, and a mark laid there would stand on edge like a ribbon.
+    const bool underTheTyre = Vector3::Dot(wheel.GetHit().normal, wheel.transform().up()) >= kMinGroundFacing;
+    if (!wheel.IsGrounded() || wheel.StopEmitFX || !underTheTyre) {
+        lastSlideTime_.erase(&wheel);
+        return false;
+    }
+    const float now = engine::Time::time();
+    if (hasSlip || wheel.SlipNormalized() > SkidMarkSlip) {
+        lastSlideTime_[&wheel] = now;
+        return true;
+    }
+    const auto it = lastSlideTime_.find(&wheel);
+    return it != lastSlideTime_.end() && now - it->second < SkidMarkHoldTime;
 }
 
 void VehicleVFX::EmitWheelParticle(Wheel& wheel, float random) {
@@ -169,6 +187,7 @@ engine::Routine VehicleVFX::WaitVisibleTrail(engine::Ref<TrailRenderer> trail) {
 }
 
 void VehicleVFX::ResetAllTrails() {
+    lastSlideTime_.clear();
     for (auto& [wheel, trail] : activeTrails_) {
         if (!trail) continue;
         SetTrailAsFree(trail.get());
@@ -238,6 +257,8 @@ SKY_COMPONENT(VehicleVFX, engine::Component) {
     t.Field("DefaultCollisionParticles", &VehicleVFX::DefaultCollisionParticles);
     t.Field("CollisionParticlesList", &VehicleVFX::CollisionParticlesList);
     t.Field("TrailRef", &VehicleVFX::TrailRef);
+    t.Field("SkidMarkSlip", &VehicleVFX::SkidMarkSlip);
+    t.Field("SkidMarkHoldTime", &VehicleVFX::SkidMarkHoldTime);
 }
 
 }  // namespace game

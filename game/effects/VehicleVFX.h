@@ -10,9 +10,11 @@
 //   2. a visible vehicle emits one particle from the ground's system (slipping or rolling) at the
 //      wheel, moving with the vehicle and thrown by the slips, sized and lived by the factor, the
 //      wheel's temperature and the speed as the ground asks;
-//   3. UpdateTrail: a grounded, slipping wheel lays a skid mark (a pooled trail that follows it);
-//      when it stops slipping the mark stays on the ground, fades over the trail's lifetime and
-//      goes back to the pool.
+//   3. UpdateTrail: a grounded wheel that slips (its slip flags) or slides past the peak of its
+//      tyre curve lays a skid mark (a pooled trail that follows it), and keeps laying it for
+//      SkidMarkHoldTime after the slide eases, so an anti-lock brake's cycles draw one line; when
+//      it stops, the mark stays on the ground, fades over the trail's lifetime and goes back to
+//      the pool.
 // Impacts play the effect of the first matching row of CollisionParticlesList at the contact.
 #include <deque>
 #include <map>
@@ -46,6 +48,10 @@ public:
     engine::Ref<engine::ParticleSystem> DefaultCollisionParticles;
     std::vector<CollissionParticles> CollisionParticlesList;
     engine::Ref<engine::TrailRenderer> TrailRef;  // template skid mark, copied as needed
+    // The slip flags need the flat far end of the tyre curve, which a braked wheel under the
+    // anti-lock never reaches: a tyre past its peak grip is already sliding and marks the road.
+    float SkidMarkSlip = 1.0f;      // slip over the tyre's peak slip (SlipNormalized) from which a wheel marks
+    float SkidMarkHoldTime = 0.3f;  // s a mark goes on after the wheel stops sliding
 
     static constexpr float OffsetHitHeightForTrail = 0.05f;  // m above the ground
 
@@ -57,6 +63,9 @@ public:
     float LastCollisionTime = 0.0f;  // s of game time
 
     void UpdateTrail(Wheel& wheel, bool hasSlip);
+    // Whether the wheel lays a skid mark this frame: grounded on something under the tyre (not a
+    // wall it is pressed against), emitting, and slipping or sliding now or within SkidMarkHoldTime.
+    bool MarksGround(const Wheel& wheel, bool hasSlip);
     engine::TrailRenderer* GetTrail(const engine::Vector3& startPos);
     void SetTrailAsFree(engine::TrailRenderer* trail);
     void ResetAllTrails();
@@ -85,6 +94,7 @@ protected:
 private:
     engine::Ref<VehicleController> vehicle_;
     std::map<const Wheel*, engine::Ref<engine::TrailRenderer>> activeTrails_;
+    std::map<const Wheel*, float> lastSlideTime_;  // s of game time each wheel last slid
     std::vector<engine::Ref<engine::TrailRenderer>> allTrails_;
     int resetToken_ = 0, collisionToken_ = 0, stayToken_ = 0;
 };

@@ -22,7 +22,9 @@ namespace {
 
 // The bike a collider belongs to: the root of the body it is part of.
 engine::GameObject* BikeOf(engine::Collider& c) {
-    if (engine::Rigidbody* rb = c.attachedRigidbody()) return &rb->transform().root().gameObject();
+    // The bike is the object with the body: the opponents share a parent, so the hierarchy's
+    // root would count them all as one.
+    if (engine::Rigidbody* rb = c.attachedRigidbody()) return &rb->gameObject();
     return &c.transform().root().gameObject();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/common/PrefKeys.h"
 #include "game/hud/ButtonCustom.h"
+#include "game/hud/MobileUI.h"
 #include "game/race/GameManager.h"
 
 namespace game {
@@ -20,10 +21,18 @@ void ActivatePanelOnce::Start() {
     }
 }
 
+ButtonControls* JoystickCheck::ButtonScheme() {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->_bikecontrols) return gm->_bikecontrols.get();
+    // The race controller finds the HUD's button scheme only seconds into the race, and the HUD
+    // comes with the player's rig when the intro ends: until then, the scheme of this HUD.
+    auto* hud = GetComponentInParent<MobileUI>(true);
+    return hud ? hud->gameObject().GetComponentInChildren<ButtonControls>(true) : nullptr;
+}
+
 void JoystickCheck::Start() {
     const int i = engine::PlayerPrefs::GetInt(PrefKeys::MobileControlsIndex, 0);
-    GameManager* gm = GameManager::Instance();
-    ButtonControls* scheme = gm ? gm->_bikecontrols.get() : nullptr;
+    ButtonControls* scheme = ButtonScheme();
     if (i == JoystickScheme) {
         engine::Debug::Log(engine::Format("Control Index {0}", i));
         if (button_sControl) button_sControl->SetActive(true);

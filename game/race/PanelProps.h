@@ -11,6 +11,8 @@
 
 namespace game {
 
+class ButtonControls;
+
 // Raises onEnableEvent when its object is enabled, onDisableEvent when it is disabled.
 class EnableDisableEvents : public engine::Component {
 public:
@@ -34,7 +36,9 @@ public:
 };
 
 // On first activation, with the joystick variant (scheme 3) chosen: shows button_sControl and
-// hides the button scheme's steering buttons. In every case it shows the scheme's joystick.
+// hides the button scheme's steering buttons. In every case it shows the scheme's joystick. The
+// scheme is the race controller's, or before the race controller knows it, that of the touch HUD
+// this component sits in.
 class JoystickCheck : public engine::Component {
 public:
     static constexpr int JoystickScheme = 3;
@@ -42,6 +46,9 @@ public:
 
     bool WantsUpdates() const override { return false; }
     void Start() override;
+
+private:
+    ButtonControls* ButtonScheme();
 };
 
 // A pressed/released flag for a control (the garage's turntable reads it).

@@ -26,6 +26,7 @@ void BikeAnimation::Awake() {
     animator = playerAnimator_;
     for (engine::Rigidbody* rb : player->gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) ragdollBodies_.emplace_back(rb);
     for (engine::Collider* c : player->gameObject().GetComponentsInChildren<engine::Collider>(true)) ragdollColliders_.emplace_back(c);
+    for (const auto& rb : ragdollBodies_) bones_.push_back({&rb->transform(), rb->transform().localPosition()});
     myPosition = player->localPosition();
     myRotation = player->localRotation();
     DisableRagdoll(true);
@@ -97,6 +98,12 @@ void BikeAnimation::DisableRagdoll(bool active) {
     for (const auto& c : ragdollColliders_) {
         if (c) c->setEnabled(active);
     }
+    if (ragdollOn_ && !active) {
+        for (const BoneRest& b : bones_) {
+            if (b.bone) b.bone->setLocalPosition(b.localPosition);
+        }
+    }
+    ragdollOn_ = active;
 }
 
 // --- CharacterWalk -------------------------------------------------------------------------

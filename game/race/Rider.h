@@ -49,19 +49,27 @@ public:
     void Update() override;
     void OnAnimatorIK(int layerIndex) override;
 
-    // active: ragdoll physics on (bodies dynamic, colliders on); false: off.
+    // active: ragdoll physics on (bodies dynamic, colliders on); false: off, and the bones the
+    // ragdoll moved take back the lengths the rig gives them (a hard fall stretches the joints).
     void DisableRagdoll(bool active);
 
 private:
+    struct BoneRest {
+        engine::Ref<engine::Transform> bone;
+        engine::Vector3 localPosition;
+    };
     engine::Routine EnableHandsLater();
     void Seat();
     engine::Animator* PlayerAnimator() const;
 
     // The ragdoll's bodies and colliders below `player`, gathered at creation (the rider's
-    // skeleton does not change), so switching the ragdoll each frame walks no hierarchy.
+    // skeleton does not change), so switching the ragdoll each frame walks no hierarchy; and
+    // where the rig has the bodies' bones.
     std::vector<engine::Ref<engine::Rigidbody>> ragdollBodies_;
     std::vector<engine::Ref<engine::Collider>> ragdollColliders_;
     engine::Ref<engine::Animator> playerAnimator_;
+    std::vector<BoneRest> bones_;
+    bool ragdollOn_ = false;
 };
 
 // Each frame while onWalk: this object goes to the finishing rider's position with x advanced by

@@ -31,6 +31,9 @@ TEST(RaceFlags, LevelsAutopilotAndReportsAreChecked) {
         {{"--level", "2", "--scene", "MainMenu"}, "no --drive or --scene"},
         {{"--level", "2", "--autopilot", "--report", "r.json"}, "--report needs --drive, or --autopilot with --headless"},
         {{"--headless", "--report", "r.json"}, "--report needs --drive"},
+        {{"--headless", "--level", "3", "--autopilot", "--all-finish"}, ""},
+        {{"--level", "3", "--autopilot", "--all-finish"}, "--all-finish needs --autopilot and --headless"},
+        {{"--headless", "--level", "3", "--all-finish"}, "--all-finish needs --autopilot and --headless"},
     };
     for (const Case& c : cases) {
         app::CliOptions o;

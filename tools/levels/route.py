@@ -21,6 +21,11 @@ LEAN_FLAT, LEAN_MAX = 32.0, 40.0  # degrees
 EDGE_MARGIN = 1.2       # m between an AI's swerve and the kerb
 OBSTACLE_MARGIN = 1.0   # m between an AI's swerve and an obstacle's reach
 STRAIGHT_STEP, TURN_STEP = 15.0, 4.0  # m between waypoints
+SEGMENT_RATIO = 2.5     # no route segment longer than this many times a neighbour
+PAST_FINISH = 180.0     # m of route beyond the finish line
+STOP_AFTER = 15.0       # m past the finish line where the route starts slowing riders down,
+STOP_DECEL = 3.0        # m/s^2 gently (a bike braking hard while still leaned spins),
+STOP_LIMIT = 6.0        # m/s to this at the route's end, so they stop on the run-off
 CLEAR_BEYOND = 3.0      # m past a gap's far edge a slow bike's wheels must come down (wheelbase 1.4)
 NEED_MARGIN = 1.25      # the route's speed at a lip over the least speed that clears the gap
 WHEEL_HEIGHT = 0.0      # flights are traced for the tyre's contact point
@@ -110,13 +115,16 @@ def local_limit(level, d, frame, piece):
     for g in level.gaps:
         if g.d0 - 80 <= d <= g.d0:
             v = min(v, JUMP_LIMIT)
+    if d > level.finish + STOP_AFTER:
+        left = level.finish + PAST_FINISH - d
+        v = min(v, max(STOP_LIMIT, math.sqrt(2 * STOP_DECEL * max(left, 0.0))))
     return v
 
 
 def sample_distances(level):
     """Track distances of the waypoints: close in turns and near anything, sparse on straights."""
     out = []
-    end = level.finish + 70.0
+    end = level.finish + PAST_FINISH
     d = D_START
     while d < end:
         f, piece = level.frame(d)
@@ -128,32 +136,69 @@ def sample_distances(level):
         busy = curvature(piece) > 1e-6 or piece.kind in ("kicker", "landing", "narrow", "obstacle", "climb")
         busy = busy or any(abs(d - p) < 12 for p in level.pads)
         step = TURN_STEP if busy else STRAIGHT_STEP
-        nxt = d + step
-        # Land waypoints exactly on each lip and landing start.
-        for g in level.gaps:
-            if d < g.d0 < nxt:
-                nxt = g.d0
+        # Land waypoints exactly on each lip and landing start, and on the end. Within two steps
+        # of such a mark the rest is split evenly: a uniform spline through a segment much
+        # shorter than its neighbours loops back on itself.
+        marks = [g.d0 for g in level.gaps if g.d0 > d] + [end]
         out_run = level.run_at(d)
-        if out_run and d < out_run.d1() < nxt:
-            nxt = out_run.d1()
+        if out_run and out_run.d1() > d:
+            marks.append(out_run.d1())
+        left = min(marks) - d
+        nxt = d + (left if left <= step else left / 2 if left < 2 * step else step)
         if nxt - d < 0.5:
             nxt = d + 0.5
         d = nxt
     out.append(end)
+    return even_out(out)
+
+
+def even_out(distances, ratio=SEGMENT_RATIO):
+    """Halves every segment more than `ratio` times as long as a neighbour (a gap's crossing
+    included): a uniform spline through a short segment beside a long one turns back on itself,
+    and an AI's progress along the route would stop there."""
+    out = list(distances)
+    changed = True
+    while changed:
+        changed = False
+        for i in range(len(out) - 1):
+            seg = out[i + 1] - out[i]
+            near = [out[i] - out[i - 1]] if i > 0 else []
+            if i + 2 < len(out):
+                near.append(out[i + 2] - out[i + 1])
+            if near and seg > ratio * min(near) and seg > 1.0:
+                out.insert(i + 1, out[i] + seg / 2)
+                changed = True
+                break
     return out
+
+
+def route_point(level, d):
+    """The route's frame, piece and line position at d; across a gap, on the straight line from
+    the lip to the landing, with the lip's frame and piece."""
+    f, piece = level.frame(d)
+    if f is not None:
+        return f, piece, f.across(line_offset(level, d))
+    gap = next(g for g in level.gaps if g.d0 < d < g.d1)
+    f0, piece = level.frame(gap.d0)
+    f1, _ = level.frame(gap.d1)
+    a, b = f0.across(line_offset(level, gap.d0)), f1.across(line_offset(level, gap.d1))
+    t = (d - gap.d0) / (gap.d1 - gap.d0)
+    return f0, piece, tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
 
 
 def build_route(level):
     """Waypoints: (track distance, position, left zone, right zone, speed limit)."""
     points = []
     for d in sample_distances(level):
-        f, piece = level.frame(d)
-        x = line_offset(level, d)
-        left, right = zones(level, d, f, x)
-        points.append([d, f.across(x), left, right, local_limit(level, d, f, piece)])
-    # Braking envelope, from the end backwards.
+        f, piece, p = route_point(level, d)
+        left, right = zones(level, d, f, line_offset(level, d))
+        points.append([d, p, left, right, local_limit(level, d, f, piece)])
+    # Braking envelope, from the end backwards; the stop past the finish line brakes no one
+    # before it.
     for i in range(len(points) - 2, -1, -1):
         dd = points[i + 1][0] - points[i][0]
+        if points[i + 1][0] > level.finish + STOP_AFTER:
+            continue
         points[i][4] = min(points[i][4], math.sqrt(points[i + 1][4] ** 2 + 2 * BRAKE * dd))
     return points
 

@@ -25,7 +25,7 @@ TAPER = 15.0             # m over which a width changes
 KICKER_RADIUS = 220.0
 LANDING_SLOPE = -4.0     # degrees, a landing deck starts sloping down and levels out
 LANDING_EASE = 20.0      # m over which it levels out
-RUN_OFF = 130.0          # m of deck past the finish line
+RUN_OFF = 230.0          # m of deck past the finish line: a rider braking from top speed stops on it
 FINISH_AFTER = 20.0      # m between the last piece of the descriptor and the finish line
 MIN_Y, MAX_Y = 122.0, 255.0  # m, every deck surface stays inside the level band (120 to 260)
 

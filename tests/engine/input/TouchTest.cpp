@@ -124,11 +124,69 @@ TEST_F(Touches, TouchModeMakesTheMouseFingerZeroOnAMobilePlatform) {
     MouseButton(SDL_BUTTON_LEFT, false, 160, 90);
     Frames(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    MouseButton(SDL_BUTTON_RIGHT, true, 10, 10);
+    MouseButton(SDL_BUTTON_MIDDLE, true, 10, 10);
     Frames(2);
-    EXPECT_EQ(Input::touchCount(), 0);  // only the left button is a finger
+    EXPECT_EQ(Input::touchCount(), 0);  // only the left button follows the mouse as a finger
     Input::SetTouchMode(false);
     EXPECT_FALSE(Application::isMobilePlatform());
+}
+
+TEST_F(Touches, TouchModeRightClickPinsASecondFingerUntilTheNextRightClick) {
+    MouseButton(SDL_BUTTON_RIGHT, true, 700, 500);
+    MouseButton(SDL_BUTTON_RIGHT, false, 700, 500);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0) << "a desktop without touch mode pins nothing";
+    EXPECT_FALSE(input->pinnedFinger());
+
+    Input::SetTouchMode(true);
+    MouseButton(SDL_BUTTON_RIGHT, true, 700, 500);
+    MouseButton(SDL_BUTTON_RIGHT, false, 700, 500);  // the button's release leaves the finger down
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetTouch(0).position == Vector2(700, 100));
+    ASSERT_TRUE(input->pinnedFinger());
+    EXPECT_TRUE(*input->pinnedFinger() == Vector2(700, 100));
+
+    // The mouse moves away and presses as a finger of its own; the pinned one stays put.
+    MouseMove(100, 300, -600, -200);
+    MouseButton(SDL_BUTTON_LEFT, true, 100, 300);
+    Frames(1);
+    MouseMove(140, 300, 40, 0);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_TRUE(Input::GetTouch(0).position == Vector2(700, 100));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_TRUE(Input::GetTouch(1).position == Vector2(140, 300));
+    EXPECT_NE(Input::GetTouch(0).fingerId, Input::GetTouch(1).fingerId);
+
+    // A second right click, wherever the pointer is, lifts the pinned finger only.
+    MouseButton(SDL_BUTTON_RIGHT, true, 140, 300);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetTouch(0).position == Vector2(700, 100));
+    EXPECT_FALSE(input->pinnedFinger());
+    MouseButton(SDL_BUTTON_RIGHT, false, 140, 300);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::GetTouch(0).position == Vector2(140, 300));
+
+    // Pinned again, it goes with the window's focus, and with touch mode.
+    MouseButton(SDL_BUTTON_RIGHT, true, 600, 200);
+    Frames(1);
+    FocusLost();
+    Frames(1);
+    for (const Touch& t : Input::touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+    EXPECT_FALSE(input->pinnedFinger());
+    MouseButton(SDL_BUTTON_RIGHT, true, 600, 200);
+    Frames(1);
+    ASSERT_TRUE(input->pinnedFinger());
+    Input::SetTouchMode(false);
+    EXPECT_FALSE(input->pinnedFinger());
+    Frames(2);
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 TEST_F(Touches, TouchModeTiltsAnEmulatedAccelerometerFromTheKeypad) {

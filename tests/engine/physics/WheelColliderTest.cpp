@@ -310,6 +310,28 @@ TEST_F(Wheels, TheCastIgnoresTheOwnBodyButFindsOtherColliders) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
 }
 
+TEST_F(Wheels, TheSideOfABodyAlongsideIsNotGroundAndDoesNotPushTheCar) {
+    // The right wheels' spheres reach into a body standing beside the car (the car's own body
+    // clears it): the tyres stand on the floor under them, and nothing pushes the car sideways.
+    Floor();
+    GameObject* wall = GameObject::Create("Alongside");
+    wall->transform().setPosition(Vector3(1.5f, 1.0f, 0));
+    wall->AddComponent<BoxCollider>()->setSize(Vector3(1.0f, 2.0f, 20.0f));
+    wall->AddComponent<Rigidbody>()->setIsKinematic(true);
+    TestCar car = Car(Vector3(0, 0.72f, 0));
+    Seconds(2.0f);
+    for (auto* w : car.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit)) << w->gameObject().name();
+        EXPECT_EQ(hit.collider->gameObject().name(), "Floor") << w->gameObject().name();
+        EXPECT_GT(hit.normal.y, 0.99f);
+    }
+    EXPECT_NEAR(car.root->transform().position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(car.root->transform().position().y, 0.7f, 0.02f);
+    const Vector3 v = car.body->velocity();
+    EXPECT_LT(std::hypot(v.x, v.z), 0.01f);
+}
+
 // Pressed down far beyond what the springs hold, the wheels stop at full compression on their
 // bump stops instead of sinking into the ground; the bump stop does not grip, the tyre does.
 TEST_F(Wheels, AFullyCompressedWheelIsSolidAndSlidesWithoutFriction) {

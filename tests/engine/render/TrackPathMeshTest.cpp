@@ -93,6 +93,59 @@ TEST_F(TrackPathDeck, ColliderTopIsOnTheFramesAcrossTheWidth) {
     }
 }
 
+TEST_F(TrackPathDeck, CentreLinePaintIsFlushWithTheSurface) {
+    // A wheel rolling along the painted line must feel no step at the ends of each dash.
+    GameObject* deck = GameObject::Create("Deck");
+    deck->AddComponent<MeshFilter>()->setSharedMesh(
+        MeshGenerators::TrackPath({{30, 0, 0, 0, 10}}, Start(10), 0.8f, 0.6f, 2.5f, Color::gray, true));
+    deck->AddComponent<MeshCollider>();
+    Frames(1);
+    for (float z = 0.2f; z < 30; z += 0.5f) {
+        for (float x : {0.0f, 0.09f, 0.5f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Vector3(x, 3, z), Vector3::down, hit, 6)) << z;
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << "x " << x << " z " << z;
+        }
+    }
+}
+
+TEST_F(TrackPathDeck, BankTransitionsHaveNoRidges) {
+    // A right-hander whose bank grows by 2.5 degrees per slice: a slice split corner to corner
+    // would leave a ridge of about 10 cm down its middle; a wheel must meet the banked line.
+    const std::vector<TrackPiece> pieces = {{15, 20, 15, 0, 11}, {20, 20, 0, 0, 11}};
+    const TrackFrame start = Start(11, 0, 0);
+    GameObject* deck = GameObject::Create("Deck");
+    deck->AddComponent<MeshFilter>()->setSharedMesh(MeshGenerators::TrackPath(pieces, start, 0.8f, 0.6f, 2.5f, Color::gray, true));
+    deck->AddComponent<MeshCollider>();
+    Frames(1);
+    for (float d = 0.3f; d < 35; d += 0.4f) {
+        const TrackFrame f = MeshGenerators::TrackPathFrame(pieces, start, d);
+        const float h = f.heading * Mathf::Deg2Rad, b = f.bank * Mathf::Deg2Rad;
+        const Vector3 flatRight(std::cos(h), 0, -std::sin(h));
+        for (float across : {-4.0f, -1.5f, 0.0f, 2.0f, 4.5f}) {
+            const Vector3 expected = f.position + flatRight * (across * std::cos(b)) - Vector3::up * (across * std::sin(b));
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(expected + Vector3::up * 2, Vector3::down, hit, 4)) << d << " " << across;
+            EXPECT_NEAR(hit.point.y, expected.y, 0.01f) << "d " << d << " across " << across;
+        }
+    }
+}
+
+TEST_F(TrackPathDeck, EndFacesStopAtTheSurfaceBetweenTheKerbs) {
+    // A take-off lip: a wheel rolling off the end must find no edge above the surface to catch.
+    GameObject* deck = GameObject::Create("Deck");
+    deck->AddComponent<MeshFilter>()->setSharedMesh(
+        MeshGenerators::TrackPath({{30, 0, 0, 0, 10}}, Start(10), 0.8f, 0.6f, 2.5f, Color::gray, false, true, true));
+    deck->AddComponent<MeshCollider>();
+    Frames(1);
+    for (float x : {-4.0f, 0.0f, 3.5f}) {
+        EXPECT_FALSE(Physics::Raycast(Vector3(x, 0.02f, 28), Vector3::forward, 5)) << "end face at x " << x;
+        EXPECT_FALSE(Physics::Raycast(Vector3(x, 0.02f, 2), Vector3::back, 5)) << "start face at x " << x;
+        // Below the surface the deck is closed.
+        EXPECT_TRUE(Physics::Raycast(Vector3(x, -0.3f, 31), Vector3::back, 5)) << x;
+    }
+}
+
 TEST_F(TrackPathDeck, FacesAgreeWithTheirNormals) {
     auto mesh = MeshGenerators::TrackPath({{30, -60, -10, 3, 9}, {20, 0, 0, -5, 9}}, Start(9), 0.8f, 0.6f, 2.0f,
                                           Color::gray, true);

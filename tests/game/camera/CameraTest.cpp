@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/camera/CameraFollow.h"
+#include "game/camera/CameraController.h"
 #include "game/camera/CameraMovement.h"
 #include "game/camera/CameraTargetOrientationScript.h"
 #include "game/common/IRaceSession.h"
@@ -101,6 +102,8 @@ TEST_F(CameraTest, IntroCountsDownFourSecondsThenHandsOverTheBike) {
     GameObject* cam = Object("RaceCamera", false);
     auto* follow = cam->AddComponent<game::CameraFollow>();
     follow->setEnabled(false);
+    // The race's chase view takes over from the rig's own vehicle camera.
+    auto* rigCamera = Object("RigCamera")->AddComponent<game::CameraController>();
     GameObject* intro = Object("Intro", false);
     auto* movement = intro->AddComponent<game::CameraMovement>();
     GameObject* img[4] = {Object("3", false), Object("2", false), Object("1", false), Object("Go", false)};
@@ -146,6 +149,7 @@ TEST_F(CameraTest, IntroCountsDownFourSecondsThenHandsOverTheBike) {
     EXPECT_EQ(shown(), "0000");
     EXPECT_FALSE(rb->isKinematic());
     EXPECT_TRUE(follow->enabled());
+    EXPECT_FALSE(rigCamera->enabled());
     EXPECT_EQ(follow->target.get(), bike->transform().GetChild(2));
     EXPECT_EQ(movement->_target.get(), bike->transform().GetChild(2));
     EXPECT_FALSE(intro->activeSelf());

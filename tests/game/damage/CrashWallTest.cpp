@@ -1,5 +1,5 @@
 // The game's bike ridden into the test track's crash wall through the headless runner, then
-// repaired with F2 as a player would.
+// repaired with F2 as a player would; and the same wall met at 60, 90 and 120 km/h.
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "app/DriveRun.h"
 #include "engine/input/InputSystem.h"
+#include "engine/core/Time.h"
 #include "engine/platform/SystemEvents.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
@@ -105,44 +106,115 @@ TEST_F(CrashWall, AHundredKilometresAnHourIntoTheWallWrecksTheFrontAndF2MakesItW
     EXPECT_LT(Vector3::Angle(bike->transform().up(), Vector3::up), 5.0f);
 }
 
+TEST_F(CrashWall, AtEverySpeedTheBikeStopsAtTheWallDentedWithItsHeadlightBroken) {
+    struct Case {
+        const char* script;  // cruise at the speed, or full throttle and boost for the fastest
+        float kmh;
+        bool tearsOff;  // a part comes off
+    };
+    for (const Case& c : {Case{"wall_60", 60, false}, Case{"wall_90", 90, true}, Case{"wall_120", 120, true}}) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(engine->LoadSceneNow("TestTrack"));
+        app::DriveScript script;
+        std::string error;
+        ASSERT_TRUE(app::LoadDriveScript((testing_support::TestData("damage") / "drives" / (std::string(c.script) + ".json")).string(),
+                                         script, error)) << error;
+        game::CarController* bike = nullptr;
+        float impactAt = -1.0f, highest = 0.0f, furthest = 0.0f, lastKmh = 0.0f, afterImpactKmh = 0.0f;
+        app::DriveReport report;
+        ASSERT_TRUE(app::DriveOnScene(*engine, "Wall", script, report, error, [&](int step, int) {
+            if (step == 0) bike = game::GameController::Instance()->PlayerCar1();
+            const Vector3 p = bike->transform().position();
+            const float kmh = bike->CurrentSpeed() * 3.6f;
+            if (impactAt < 0.0f && p.z > 140.0f && kmh < 0.5f * lastKmh) impactAt = engine::Time::time(), afterImpactKmh = kmh;
+            if (impactAt >= 0.0f) highest = std::max(highest, p.y);
+            furthest = std::max(furthest, p.z);
+            lastKmh = kmh;
+        })) << error;
+        ASSERT_NE(bike, nullptr);
+        EXPECT_NEAR(report.maxSpeedKmh, c.kmh, 0.1f * c.kmh) << "the run-up";
+        ASSERT_GE(impactAt, 0.0f) << "the bike never met the wall";
+        EXPECT_LT(afterImpactKmh, 0.3f * c.kmh) << "the wall stops the bike";
+        // The wall's face is at z = 150: the bike's root, between its tyres' contacts, stays out of it
+        // (0.7 m short of it head-on, a few centimetres when the bike ends up along the wall).
+        EXPECT_LT(furthest, 150.0f) << "into the wall";
+        EXPECT_LT(highest, 1.0f) << "up the wall or over it";
+
+        auto* dc = bike->GetComponent<game::VehicleDamageController>();
+        ASSERT_NE(dc, nullptr);
+        EXPECT_GT(LargestDent(*dc), 0.01f);
+        int detached = 0;
+        for (const auto& part : dc->DetachableObjects) detached += part->IsDetached() ? 1 : 0;
+        if (c.tearsOff) {
+            EXPECT_GE(detached, 1);
+        }
+        auto* headlight = bike->transform().Find("Body/Headlight")->gameObject().GetComponent<game::LightObject>();
+        EXPECT_LE(headlight->Health, 0.0f);
+        EXPECT_TRUE(headlight->ShardsParticles->gameObject().activeSelf());
+        auto* sound = bike->GetComponentInChildren<game::VehicleSFX>(true);
+        EXPECT_NEAR(sound->MediumLastPlayTime, impactAt, 0.1f) << "the headlight's shards sound at the impact";
+    }
+}
+
 // Not a check: pictures of the crash for a person to look at, drawn offscreen. Run it with
-//   SKYRAMP_PHOTOS=<folder> test_game_damage --gtest_also_run_disabled_tests --gtest_filter=*Photos*
-// It writes crash-before.png, crash-impact.png, crash-after.png and crash-repaired.png.
+//   SKYRAMP_PHOTOS=<folder> [SKYRAMP_PHOTOS_DRIVE=wall_60] test_game_damage --gtest_also_run_disabled_tests --gtest_filter=*Photos*
+// It rides tests/data/damage/drives/<drive>.json (default wall) and writes <drive>-before.png (ten
+// metres short of the wall), -impact.png and -shards.png (just after it, seen from beside the
+// wall), -after.png (the end of the ride) and -repaired.png (after F2), the bike seen from the
+// side away from the wall.
 TEST_F(CrashWall, DISABLED_Photos) {
     const char* folder = std::getenv("SKYRAMP_PHOTOS");
+    const char* drive = std::getenv("SKYRAMP_PHOTOS_DRIVE");
     const std::filesystem::path out = folder ? folder : ".";
+    const std::string name = drive ? drive : "wall";
     std::string error;
     auto display = engine::Display::Open({engine::DisplayMode::Offscreen, 1280, 720, "photos"}, error);
     ASSERT_TRUE(display) << error;
     ASSERT_TRUE(engine->LoadSceneNow("TestTrack"));
     app::DriveScript script;
-    ASSERT_TRUE(app::LoadDriveScript((testing_support::TestData("damage") / "drives" / "wall.json").string(), script, error));
+    ASSERT_TRUE(app::LoadDriveScript((testing_support::TestData("damage") / "drives" / (name + ".json")).string(), script, error)) << error;
     engine::GameObject* cameraObject = engine::GameObject::Find("Main Camera");
     ASSERT_NE(cameraObject, nullptr);
     auto* chase = cameraObject->GetComponent<game::SimpleChaseView>();
     game::CarController* bike = nullptr;
-    // The camera beside the bike's front, in the bike's frame, looking at its nose.
-    auto shoot = [&](const char* name, bool fromBike, const Vector3& at, const Vector3& lookAt) {
+    auto shootAt = [&](const std::string& shot, const Vector3& at, const Vector3& lookAt) {
         chase->setEnabled(false);
-        engine::Transform& cam = cameraObject->transform();
-        const engine::Transform& t = bike->transform();
-        cam.setPosition(fromBike ? t.TransformPoint(at) : at);
-        cam.LookAt(fromBike ? t.TransformPoint(lookAt) : lookAt);
-        engine::RenderSystem::Get().RequestScreenshot((out / name).string());
+        cameraObject->transform().setPosition(at);
+        cameraObject->transform().LookAt(lookAt);
+        engine::RenderSystem::Get().RequestScreenshot((out / (name + "-" + shot + ".png")).string());
     };
-    const Vector3 front(1.6f, 1.1f, 2.3f), nose(0, 0.7f, 0.35f);
+    // From 2.6 m to the side of the bike and 1.2 m up (whatever its lean), the side away from the
+    // wall (at z = 150).
+    auto shootBike = [&](const std::string& shot) {
+        const engine::Transform& t = bike->transform();
+        const engine::Quaternion heading = engine::Quaternion::Euler(0, t.eulerAngles().y, 0);
+        const Vector3 right = t.position() + heading * Vector3(2.6f, 1.2f, 0.3f);
+        const Vector3 left = t.position() + heading * Vector3(-2.6f, 1.2f, 0.3f);
+        shootAt(shot, right.z < left.z ? right : left, t.position() + heading * Vector3(0, 0.6f, 0.3f));
+    };
+    const Vector3 besideWall(-40.5f, 1.6f, 145.5f), wallPoint(-45, 0.8f, 149.5f);
+    int impact = -1;
+    float lastKmh = 0.0f;
+    bool before = false;
     app::DriveReport report;
     ASSERT_TRUE(app::DriveOnScene(*engine, "Wall", script, report, error, [&](int step, int steps) {
         if (step == 0) bike = game::GameController::Instance()->PlayerCar1();
         chase->setEnabled(true);
-        if (step == 10) shoot("crash-before.png", true, front, nose);
-        if (step == 247) shoot("crash-impact.png", false, Vector3(-40.5f, 1.6f, 145.5f), Vector3(-45, 0.8f, 149.5f));
-        if (step == steps - 1) shoot("crash-after.png", true, front, nose);
+        const float kmh = bike->CurrentSpeed() * 3.6f;
+        if (!before && bike->transform().position().z > 140.0f) before = true, shootBike("before");
+        if (impact < 0 && bike->transform().position().z > 145.0f && kmh < 0.5f * lastKmh) impact = step;
+        if (impact >= 0 && step == impact + 1) shootAt("impact", besideWall, wallPoint);
+        if (impact >= 0 && step == impact + 8) shootAt("shards", besideWall, wallPoint);
+        if (step == steps - 1) shootBike("after");
+        lastKmh = kmh;
     })) << error;
-    bike->RestoreVehicle();
+    Key(SDLK_F2, true);
+    Key(SDLK_F2, false);
     chase->setEnabled(true);
     Frames(100);
-    shoot("crash-repaired.png", true, front, nose);
+    shootBike("repaired");
     Frames(1);
     EXPECT_TRUE(engine::RenderSystem::Get().lastScreenshotOk());
 }

@@ -2,6 +2,8 @@
 // engine smoke by health, the impact table.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/effects/EffectsFixture.h"
 
 namespace effects_tests {
@@ -55,6 +57,29 @@ TEST_F(BikeEffects, ResettingTheVehicleReleasesEveryActiveMark) {
     bike->ResetVehicle();
     for (const auto& [wheel, mark] : vfx->ActiveTrails()) EXPECT_FALSE(mark);
     for (const auto& mark : vfx->AllTrails()) EXPECT_EQ(mark->transform().parent(), vfx->ParentForEffects.get());
+}
+
+TEST_F(BikeEffects, AMarkRunsOnBrieflyAfterASlideAndNeverOnAWallTheTyreIsPressedAgainst) {
+    game::BikeController* bike = QuietBike();
+    // A wall leaning back by 10 degrees whose face cuts through the front tyre's tread, short of
+    // the body: the wheel's sweep down its strut meets the face before the floor.
+    engine::GameObject* wall = engine::GameObject::Create("Wall");
+    wall->transform().SetPositionAndRotation(engine::Vector3(0, 1, bike->FrontWheel()->transform().position().z + 0.92f),
+                                             engine::Quaternion::Euler(10, 0, 0));
+    wall->AddComponent<engine::BoxCollider>()->setSize(engine::Vector3(4, 2, 1));
+    Frames(3);
+    game::Wheel& front = *bike->FrontWheel();
+    game::Wheel& rear = *bike->RearWheel();
+    ASSERT_TRUE(front.IsGrounded());
+    ASSERT_LT(front.GetHit().normal.y, 0.3f) << "the front wheel's contact is the wall";
+    EXPECT_FALSE(vfx->MarksGround(front, true));
+
+    ASSERT_TRUE(rear.IsGrounded());
+    EXPECT_TRUE(vfx->MarksGround(rear, true));
+    Frames(static_cast<int>(vfx->SkidMarkHoldTime / 0.02f) - 2);
+    EXPECT_TRUE(vfx->MarksGround(rear, false)) << "an anti-lock release does not end the mark";
+    Frames(4);
+    EXPECT_FALSE(vfx->MarksGround(rear, false));
 }
 
 TEST_F(BikeEffects, EachVehicleHasItsHolderUnderTheSharedOne) {

@@ -5,8 +5,11 @@
 
 #include "game/common/IRaceSession.h"
 #include "game/common/PrefKeys.h"
+#include "engine/render/Canvas2D.h"
 #include "game/hud/ButtonControls.h"
+#include "game/hud/ButtonCustom.h"
 #include "game/hud/MobileButtonsPanel.h"
+#include "game/race/PanelProps.h"
 #include "tests/game/hud/HudFixture.h"
 
 namespace hud_tests {
@@ -240,6 +243,138 @@ TEST_F(TouchSchemes, TheJoystickVariantSteersWhileHeldAndTellsTheRace) {
     EXPECT_FALSE(buttons->_joy);
     EXPECT_EQ(race.releases, 1);
     EXPECT_EQ(input->TargetHorizontal, 0.0f) << "let go, the steering centres";
+}
+
+// Every scheme's controls stay on the screen, clear of each other and of the dashboard between
+// them, from a 4:3 tablet to a 20:9 phone.
+TEST_F(TouchSchemes, EachSchemesControlsClearTheDashboardOnEveryShapeOfScreen) {
+    Ride();
+    const char* pedals[] = {"Accelerate", "Brake", "HandBrake", "Boost"};
+    const struct { int index; std::string scheme; std::vector<std::string> own; } schemes[] = {
+        {0, "Buttons", {"Buttons/SteerLeft", "Buttons/SteerRight"}},
+        {1, "Tilt", {"Tilt/Hint"}},
+        {2, "Wheel", {"Wheel/Wheel"}},
+        {3, "Buttons", {"Joystick/Stick"}},
+    };
+    engine::GameObject* cluster = &rig->transform().Find("Dashboard/Cluster")->gameObject();
+    for (const auto& [w, h] : {std::pair{1280, 720}, {1024, 768}, {2400, 1080}, {1920, 1200}}) {
+        Resize(w, h);
+        for (const auto& s : schemes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " scheme " + std::to_string(s.index));
+            hud->SelectControl(s.index);
+            std::vector<std::string> shown = s.own;
+            for (const char* p : pedals) shown.push_back(s.scheme + "/" + p);
+            engine::Canvas::ForceUpdateCanvases();
+            const engine::Rect dash = engine::RectTransform::Of(*cluster).ScreenRect();
+            const engine::Rect screen(0, 0, static_cast<float>(w), static_cast<float>(h));
+            for (size_t i = 0; i < shown.size(); ++i) {
+                ASSERT_TRUE(Shown(shown[i])) << shown[i];
+                const engine::Rect r = engine::RectTransform::Of(*Hud(shown[i])).ScreenRect();
+                EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max())) << shown[i];
+                EXPECT_FALSE(r.Overlaps(dash)) << shown[i] << " lies on the dashboard";
+                for (size_t k = 0; k < i; ++k) {
+                    EXPECT_FALSE(r.Overlaps(engine::RectTransform::Of(*Hud(shown[k])).ScreenRect())) << shown[i] << " on " << shown[k];
+                }
+            }
+        }
+    }
+}
+
+// The check of the stored scheme, at the HUD's first frame: the race controller does not know the
+// HUD's button scheme yet (it looks for it seconds into the race), so the check takes its own HUD's.
+TEST_F(TouchSchemes, TheJoystickCheckTradesItsHudsSteeringButtonsForTheStick) {
+    for (int scheme : {3, 2}) {
+        SCOPED_TRACE(scheme);
+        PlayerPrefs::SetInt(MobileControlsIndex, scheme);
+        const bool variant = scheme == 3;
+        // A HUD of the button scheme alone, whose selector shows and hides nothing itself.
+        engine::GameObject* root = engine::GameObject::Create("HUD");
+        root->SetActive(false);
+        root->AddComponent<game::MobileUI>();
+        engine::GameObject* panel = engine::GameObject::Create("Buttons");
+        panel->transform().SetParent(&root->transform(), false);
+        auto* buttons = panel->AddComponent<game::ButtonControls>();
+        auto child = [&](const char* name) {
+            engine::GameObject* go = engine::GameObject::Create(name);
+            go->transform().SetParent(&panel->transform(), false);
+            return go;
+        };
+        buttons->LeftSteerBtn = child("SteerLeft")->AddComponent<game::ButtonCustom>();
+        buttons->RightSteerBtn = child("SteerRight")->AddComponent<game::ButtonCustom>();
+        engine::GameObject* stick = child("Stick");
+        stick->SetActive(false);
+        buttons->_joystick = stick->AddComponent<engine::Joystick>();
+        engine::GameObject* extra = engine::GameObject::Create("StickPanel");
+        extra->SetActive(false);
+        root->AddComponent<game::JoystickCheck>()->button_sControl = extra;
+        log->Clear();
+        root->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(log->Contains(engine::LogLevel::Info, "Control Index 3"), variant);
+        EXPECT_EQ(extra->activeSelf(), variant);
+        EXPECT_EQ(buttons->LeftSteerBtn->gameObject().activeSelf(), !variant);
+        EXPECT_EQ(buttons->RightSteerBtn->gameObject().activeSelf(), !variant);
+        EXPECT_TRUE(stick->activeSelf());
+        engine::Object::Destroy(root);
+        engine::Object::Destroy(extra);
+        Frames(1);
+    }
+    // The game's HUD carries the check.
+    PlayerPrefs::SetInt(MobileControlsIndex, 3);
+    log->Clear();
+    Ride();
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Control Index 3"));
+    EXPECT_TRUE(Shown("Joystick/Stick"));
+    EXPECT_FALSE(Shown("Buttons/SteerLeft"));
+    EXPECT_FALSE(Shown("Buttons/SteerRight"));
+}
+
+// One mouse in touch mode: the right button pins a finger on GAS, as a thumb resting on the pedal,
+// and the left button, a finger of its own, steers meanwhile.
+TEST_F(TouchSchemes, APinnedFingerHoldsGasWhileTheMouseSteers) {
+    Ride();
+    auto mouse = [&](Uint8 button, bool down, Vector2 p) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = button;
+        e.button.x = static_cast<int>(p.x);
+        e.button.y = height - static_cast<int>(p.y);
+        Send(e);
+    };
+    auto click = [&](Uint8 button, Vector2 p) {
+        MouseMove(p);
+        mouse(button, true, p);
+        mouse(button, false, p);
+        Frames(1);
+    };
+    const Vector2 gas = At("Buttons/Accelerate"), right = At("Buttons/SteerRight");
+    click(SDL_BUTTON_RIGHT, gas);
+    EXPECT_FLOAT_EQ(input->Acceleration(), 1.0f);
+    ui->setDrawWithoutDevice(true);
+    Frames(1);
+    EXPECT_EQ(ui->lastDrawStats().pinnedFingers, 1) << "the pinned finger shows";
+    ui->setDrawWithoutDevice(false);
+    engine::Canvas2D::Get().Clear();
+
+    MouseMove(right);
+    mouse(SDL_BUTTON_LEFT, true, right);
+    Frames(20);
+    EXPECT_FLOAT_EQ(input->TargetHorizontal, 1.0f);
+    EXPECT_FLOAT_EQ(input->Acceleration(), 1.0f) << "gas held while steering";
+    EXPECT_GT(bike->CurrentSpeed(), 1.0f);
+    mouse(SDL_BUTTON_LEFT, false, right);
+    Frames(1);
+    EXPECT_FLOAT_EQ(input->TargetHorizontal, 0.0f);
+    EXPECT_FLOAT_EQ(input->Acceleration(), 1.0f) << "lifting the steering finger leaves the pinned one";
+
+    click(SDL_BUTTON_RIGHT, Open());  // the second right click lifts it, wherever the pointer is
+    EXPECT_FLOAT_EQ(input->Acceleration(), 0.0f);
+    EXPECT_FALSE(Hud("Buttons/Accelerate")->GetComponent<game::ButtonCustom>()->Pressed());
+    ui->setDrawWithoutDevice(true);
+    Frames(1);
+    EXPECT_EQ(ui->lastDrawStats().pinnedFingers, 0);
+    ui->setDrawWithoutDevice(false);
+    engine::Canvas2D::Get().Clear();
 }
 
 }  // namespace

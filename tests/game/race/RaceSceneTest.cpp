@@ -81,12 +81,13 @@ TEST_F(RaceScene, AutopilotWinsLevelZeroIsPaidAndOpensLevelOne) {
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::UnlockedLevel), 1);
     EXPECT_EQ(report.falls, 0);
     EXPECT_GT(report.riders[0].distanceM, 500.0f);
-    // The rider celebrates on the bike.
+    // The rider celebrates, then steps off the bike to walk away.
     game::GameManager* gm = game::GameManager::Instance();
     EXPECT_TRUE(gm->currentbike->transform().GetChild(0)->gameObject().activeSelf());
     auto* animator = gm->_currentPlayer->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("victory 1"));
+    const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(state.IsName("victory 1") || state.IsName("Dismount") || state.IsName("WalkAway"));
 }
 
 TEST_F(RaceScene, FallBeforeTheFirstGateIsAGameOverThatCostsTheScore) {
