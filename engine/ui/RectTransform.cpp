@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// Exactly different (Vector2's == forgives 1e-5): any change at all may move the layout.
+bool Differs(Vector2 a, Vector2 b) { return a.x != b.x || a.y != b.y; }
+
 // Re-places every rectangle below `t`: their anchor points moved with the parent's size.
 void ApplyBelow(Transform& t) {
     for (Transform* child : t.children()) {
@@ -136,7 +139,7 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchoredPosition(Vector2 v) {
     TakeOverTransformMove();
-    if (anchored_ != v) UISystem::MarkLayoutDirty();
+    if (Differs(anchored_, v)) UISystem::MarkLayoutDirty();
     anchored_ = v;
     Apply();
 }
@@ -148,7 +151,7 @@ Vector3 RectTransform::anchoredPosition3D() const {
 
 void RectTransform::setAnchoredPosition3D(const Vector3& v) {
     TakeOverTransformMove();
-    if (anchored_ != Vector2(v.x, v.y)) UISystem::MarkLayoutDirty();
+    if (Differs(anchored_, Vector2(v.x, v.y))) UISystem::MarkLayoutDirty();
     anchored_ = Vector2(v.x, v.y);
     const Vector3& local = transform().localPosition();
     if (local.z != v.z) transform().setLocalPosition(Vector3(local.x, local.y, v.z));
@@ -157,28 +160,28 @@ void RectTransform::setAnchoredPosition3D(const Vector3& v) {
 
 void RectTransform::setAnchorMin(Vector2 v) {
     TakeOverTransformMove();
-    const bool changed = anchorMin_ != v;
+    const bool changed = Differs(anchorMin_, v);
     anchorMin_ = v;
     ApplyAndBelow(changed);
 }
 
 void RectTransform::setAnchorMax(Vector2 v) {
     TakeOverTransformMove();
-    const bool changed = anchorMax_ != v;
+    const bool changed = Differs(anchorMax_, v);
     anchorMax_ = v;
     ApplyAndBelow(changed);
 }
 
 void RectTransform::setPivot(Vector2 v) {
     TakeOverTransformMove();
-    const bool changed = pivot_ != v;
+    const bool changed = Differs(pivot_, v);
     pivot_ = v;
     ApplyAndBelow(changed);
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
     TakeOverTransformMove();
-    const bool changed = sizeDelta_ != v;
+    const bool changed = Differs(sizeDelta_, v);
     sizeDelta_ = v;
     ApplyAndBelow(changed);
 }
@@ -190,7 +193,7 @@ void RectTransform::setOffsetMin(Vector2 v) {
     TakeOverTransformMove();
     sizeDelta_ -= offset;
     anchored_ += offset * (Vector2::one - pivot_);
-    ApplyAndBelow(offset != Vector2::zero);
+    ApplyAndBelow(Differs(offset, Vector2::zero));
 }
 
 Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2::one - pivot_); }
@@ -200,7 +203,7 @@ void RectTransform::setOffsetMax(Vector2 v) {
     TakeOverTransformMove();
     sizeDelta_ += offset;
     anchored_ += offset * pivot_;
-    ApplyAndBelow(offset != Vector2::zero);
+    ApplyAndBelow(Differs(offset, Vector2::zero));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
