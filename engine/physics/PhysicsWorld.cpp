@@ -102,6 +102,10 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving object's broadphase box reaches half its size ahead along its motion, so a vehicle
+    // at speed moves in the tree every few steps rather than at every one. Pairs and queries
+    // still test the true shapes.
+    broadphase_->m_prediction = 1.0f;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
