@@ -25,6 +25,7 @@
 #include "engine/core/Core.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "game/damage/DamageableObject.h"
 #include "game/effects/VehicleSFX.h"
 #include "game/effects/VehicleVFX.h"
@@ -112,6 +113,7 @@ struct BikeFleet {
     std::vector<RiddenBike> bikes;
 
     explicit BikeFleet(int count) {
+        RenderSystem::Get().SetWorksWithoutDevice(false);  // as a headless run of the game
         GameObject* track = GameObject::Create("Track");
         track->setLayer(LayerMask::NameToLayer("Track"));  // as the game's decks are
         track->AddComponent<MeshCollider>()->setSharedMesh(TrackMesh());
