@@ -56,7 +56,11 @@ int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions
     const int quitToken = engine::SystemEvents::Subscribe([&engine](const SDL_Event& e) {
         if (e.type == SDL_QUIT) engine.RequestQuit();
     });
-    const int shotFrame = options.screenshot.empty() ? -1 : ScreenshotFrame(options, 0.0f, false);
+    const bool wantShot = !options.screenshot.empty();
+    // Frame times vary in a window, so a run bounded by --seconds is shot on the frame that reaches
+    // the bound, not on a frame number guessed beforehand.
+    const bool shotAtSeconds = wantShot && options.frames <= 0 && options.seconds > 0;
+    const int shotFrame = wantShot && !shotAtSeconds ? ScreenshotFrame(options, 0.0f, false) : -1;
     FramePacer pacer;
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -67,7 +71,9 @@ int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
-        if (frames == shotFrame) engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
+        if (frames == shotFrame || (shotAtSeconds && seconds + dt >= options.seconds)) {
+            engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
+        }
         engine.Frame(dt);
         display.Present();
         pacer.Wait();
@@ -75,7 +81,10 @@ int RunWindow(engine::Engine& engine, engine::Display& display, const CliOptions
         seconds += dt;
     }
     engine::SystemEvents::Unsubscribe(quitToken);
-    if (shotFrame >= 0 && !engine::RenderSystem::Get().lastScreenshotOk()) return 1;
+    if (wantShot && !engine::RenderSystem::Get().lastScreenshotOk()) {
+        std::fprintf(stderr, "skyramp: no screenshot written to %s\n", options.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/common/PrefKeys.h"
@@ -165,6 +166,11 @@ CarController* GameManager::PlayerCar() const { return currentbike ? currentbike
 // --- the race ------------------------------------------------------------------------------
 
 void GameManager::Update() {
+    // Escape is the desktop's pause button, and takes the pause away again.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (pausePanel && pausePanel->activeSelf()) Resume();
+        else if (!raceOver_ && !isBikeFallen) pause();
+    }
     timeElapsed += engine::Time::deltaTime();
     CarController* car = PlayerCar();
     if (!car || isBikeFallen || raceOver_) return;

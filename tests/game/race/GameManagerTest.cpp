@@ -1,7 +1,11 @@
 // The race controller: spawning the chosen bike and rider, the opponents a level wakes, the
 // route for the position display, falls and the respawn rules, the score, pause and leaving.
 #include "engine/audio/AudioSource.h"
+#include <SDL.h>
+
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/SystemEvents.h"
 #include "game/common/PrefKeys.h"
 #include "tests/game/race/RaceFixture.h"
 
@@ -233,6 +237,37 @@ TEST_F(GameManagerTest, PauseStopsTimeAfterASecondAndResumeRestoresFullVolume) {
     gm->Resume();
     Seconds(1.0f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameManagerTest, EscapePausesAndResumesButNotOverAResultOrAFall) {
+    engine->AddModule(std::make_unique<engine::InputSystem>());
+    Build(1, 0);
+    Frames(1);
+    auto escape = [this] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        engine::SystemEvents::Dispatch(e);
+        Frames(1);
+        e.type = SDL_KEYUP;
+        engine::SystemEvents::Dispatch(e);
+        Frames(1);
+    };
+    escape();
+    EXPECT_TRUE(gm->pausePanel->activeSelf());
+    Seconds(1.2f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    escape();  // at time scale 0
+    EXPECT_FALSE(gm->pausePanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    gm->isBikeFallen = true;  // the fall panel is up: its own buttons decide
+    escape();
+    EXPECT_FALSE(gm->pausePanel->activeSelf());
+    gm->isBikeFallen = false;
+    gm->GameOver();
+    escape();
+    EXPECT_FALSE(gm->pausePanel->activeSelf());
 }
 
 TEST_F(GameManagerTest, NextLevelAdvancesTheStoredLevelButNotPastTheLast) {
