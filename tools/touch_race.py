@@ -49,7 +49,7 @@ W, H = 1280, 720
 SCALE = min(W / 1920.0, H / 1080.0)  # the HUD's 1920x1080 canvas on this window
 # Seconds of the error's rate added to the error: the chase camera turns after the bike, so the
 # kerbs on screen tell late that the bike already turns.
-DAMPING = float(os.environ.get("TR_DAMPING", "0"))
+DAMPING = float(os.environ.get("TR_DAMPING", "0.1"))
 SCHEMES = {"buttons": 0, "tilt": 1, "wheel": 2, "stick": 3}
 # The cruising speed, km/h: the eye is slow (a look takes a tenth of a second or more, and the
 # chase camera turns after the bike), so the bike goes no faster than it can follow the turns.
