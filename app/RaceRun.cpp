@@ -61,6 +61,8 @@ int PrepareRace(const CliOptions& options) {
     if (engine::PlayerPrefs::GetInt(game::PrefKeys::UnlockedLevel, 0) < options.level) {
         engine::PlayerPrefs::SetInt(game::PrefKeys::UnlockedLevel, options.level);
     }
+    // The autopilot is no learner: the first race's tutorial would only cover the view.
+    if (options.autopilot) engine::PlayerPrefs::SetInt(game::PrefKeys::GamePlayTutorial, 1);
     return kRaceScene;
 }
 

@@ -224,6 +224,7 @@ private:
     mutable std::vector<std::string> reported_;
     mutable std::vector<Vector3> posA_, posB_, posT_;
     mutable std::vector<Quaternion> rotA_, rotB_, rotT_;
+    std::vector<Component*> ikListeners_;  // scratch of RunIK
 };
 
 }  // namespace engine

@@ -60,13 +60,19 @@ void Animator::RunIK() {
     for (Hint& h : hints_) h.weight = 0.0f;
     lookAt_.weight = 0.0f;
 
-    std::vector<Component*> listeners;
+    // A snapshot (a listener may add components), kept between passes so a frame allocates nothing.
+    std::vector<Component*> listeners = std::move(ikListeners_);
+    listeners.clear();
     for (const auto& c : gameObject().components()) listeners.push_back(c.get());
     for (Component* c : listeners) {
         if (c == this || c->IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
         c->OnAnimatorIK(0);
-        if (!isActiveAndEnabled() || !bound_) return;
+        if (!isActiveAndEnabled() || !bound_) {
+            ikListeners_ = std::move(listeners);
+            return;
+        }
     }
+    ikListeners_ = std::move(listeners);
     SolveLookAt();
     for (int g = 0; g < 4; ++g) SolveLimb(g);
 }

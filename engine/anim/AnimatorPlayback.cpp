@@ -204,16 +204,25 @@ void Animator::FireEvents(const Playback& p, float from, float to) {
 }
 
 void Animator::FireClipEvents(int clipIndex, float from, float to) {
-    // Copied: a receiver may change the controller.
-    const AnimationClip clip = controller_->clips[clipIndex];
-    for (const AnimationEvent& e : clip.events) {
-        const float x = clip.length > 0.0f ? e.time / clip.length : 0.0f;
+    const AnimationClip& clip = controller_->clips[clipIndex];
+    const float length = clip.length;
+    const bool loop = clip.loop;
+    auto due = [&](const AnimationEvent& e) {
+        const float x = length > 0.0f ? e.time / length : 0.0f;
         // A little slack: frame times summed in floats land a hair short of an event at a key.
         constexpr float kSlack = 1e-5f;
-        bool due;
-        if (clip.loop) due = std::floor(to - x + kSlack) > std::floor(from - x + kSlack) || (from == 0.0f && x == 0.0f);
-        else due = (from + kSlack < x || (from == 0.0f && x == 0.0f)) && x <= to + kSlack;
-        if (due) CallEvent(e);
+        if (loop) return std::floor(to - x + kSlack) > std::floor(from - x + kSlack) || (from == 0.0f && x == 0.0f);
+        return (from + kSlack < x || (from == 0.0f && x == 0.0f)) && x <= to + kSlack;
+    };
+    // Most frames pass no event: look before copying anything.
+    const auto first = std::find_if(clip.events.begin(), clip.events.end(), due);
+    if (first == clip.events.end()) return;
+    // Switched off already (a direct Evaluate): as ever, only the clip's first event may still fire.
+    if (!isActiveAndEnabled() && first != clip.events.begin()) return;
+    // Copied: a receiver may change the controller.
+    const std::vector<AnimationEvent> events(first, clip.events.end());
+    for (const AnimationEvent& e : events) {
+        if (due(e)) CallEvent(e);
         if (!controller_ || !isActiveAndEnabled()) return;
     }
 }

@@ -20,6 +20,12 @@ void Canvas::OnDisable() {
     if (UISystem* ui = UISystem::Find()) ui->Remove(this);
 }
 
+void Canvas::setSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    if (UISystem* ui = UISystem::Find()) ui->ForgetCanvasOrder();
+}
+
 bool Canvas::isRootCanvas() const {
     Transform* p = transform().parent();
     return !p || !p->gameObject().GetComponentInParent<Canvas>();

@@ -21,7 +21,7 @@ public:
     void OnDisable() override;
 
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    void setSortingOrder(int order);
     // Pixels per canvas unit.
     float scaleFactor() const { return scaleFactor_; }
     // A canvas inside another canvas is part of it; only root canvases draw and take pointers.
@@ -29,7 +29,8 @@ public:
     Canvas* rootCanvas();
     RectTransform& rectTransform();
 
-    // Sizes and scales the root rectangle for a screen (the UI system, every frame).
+    // Sizes and scales the root rectangle for a screen (the UI system, every frame; cheap when
+    // nothing changed).
     void FitToScreen(int width, int height);
     // Lays out every canvas now, so rectangles and positions read current values.
     static void ForceUpdateCanvases();

@@ -35,11 +35,11 @@ EventSystem& EventSystem::current() { return UISystem::Get().eventSystem(); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
     std::vector<RaycastResult> out;
-    std::vector<Canvas*> canvases = ui_.RootCanvases();
+    const std::vector<Canvas*> canvases = ui_.Refresh();
     std::vector<UINode> nodes;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
-        ui_.Collect(*canvas, nodes);
+        ui_.Gather(*canvas, nodes);
         for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
             const UINode& n = nodes[static_cast<size_t>(i)];
             Graphic* g = n.graphic;
@@ -129,6 +129,13 @@ void EventSystem::Process() {
     }
     const Vector3 m = Input::mousePosition();
     const Vector2 position(m.x, m.y);
+    if (!mouseShown_) {
+        // Until the mouse first moves, presses or scrolls, its position is no place at all (no
+        // window has reported one; headless runs never get one): there is no pointer to route.
+        mouseShown_ = position != Vector2::zero || Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) ||
+                      Input::GetMouseButtonUp(0) || Input::mouseScrollDelta() != Vector2::zero;
+        if (!mouseShown_) return;
+    }
     PointerEventData& e = pointers_[-1];
     e.pointerId = -1;
     e.button = PointerButton::Left;

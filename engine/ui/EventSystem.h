@@ -12,6 +12,8 @@
 // that slides from one button onto another: the first gets exit (and its up at release, no
 // click), the second gets enter, no press and no click. When fingers touch the screen the mouse
 // is ignored for that frame; in touch mode the mouse is a finger.
+// The mouse is a pointer once it has shown itself (moved, pressed or scrolled); before that its
+// position is nowhere, so a headless run routes nothing and costs no hit tests.
 // Hit tests walk the root canvases from the top (highest sorting order) and each canvas from
 // the front; graphics that do not take hits, groups that let pointers through and masks that
 // clip the point are skipped.
@@ -77,6 +79,7 @@ private:
     int dragThreshold_ = 10;
     Vector2 lastMouse_;
     bool haveMouse_ = false;
+    bool mouseShown_ = false;  // the mouse has moved, pressed or scrolled once
 };
 
 }  // namespace engine

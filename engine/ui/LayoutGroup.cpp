@@ -7,6 +7,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -23,7 +24,51 @@ std::vector<RectTransform*> LaidOutChildren(const Transform& t) {
 
 }  // namespace
 
-void HorizontalOrVerticalLayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+std::vector<HorizontalOrVerticalLayoutGroup*>& HorizontalOrVerticalLayoutGroup::WokenList() {
+    static auto* list = new std::vector<HorizontalOrVerticalLayoutGroup*>();  // outlives every engine
+    return *list;
+}
+
+HorizontalOrVerticalLayoutGroup::~HorizontalOrVerticalLayoutGroup() {
+    if (woken_) std::erase(WokenList(), this);
+}
+
+void HorizontalOrVerticalLayoutGroup::Awake() {
+    RectTransform::Of(gameObject());
+    if (!woken_) WokenList().push_back(this);
+    woken_ = true;
+    NoticeChildrenChange();
+}
+
+void HorizontalOrVerticalLayoutGroup::OnEnable() { UISystem::MarkLayoutDirty(); }
+void HorizontalOrVerticalLayoutGroup::OnDisable() { UISystem::MarkLayoutDirty(); }
+
+void HorizontalOrVerticalLayoutGroup::setPadding(const RectOffset& p) {
+    padding_ = p;
+    UISystem::MarkLayoutDirty();
+}
+
+void HorizontalOrVerticalLayoutGroup::setSpacing(float s) {
+    if (s != spacing_) UISystem::MarkLayoutDirty();
+    spacing_ = s;
+}
+
+void HorizontalOrVerticalLayoutGroup::setChildAlignment(TextAnchor a) {
+    if (a != childAlignment_) UISystem::MarkLayoutDirty();
+    childAlignment_ = a;
+}
+
+bool HorizontalOrVerticalLayoutGroup::NoticeChildrenChange() {
+    // A hash of the children in order with their active flags: a re-ordering shows.
+    uint64_t h = 1469598103934665603ull;
+    for (const Transform* c : transform().children()) {
+        h = (h ^ reinterpret_cast<uintptr_t>(c)) * 1099511628211ull;
+        h = (h ^ (c->gameObject().activeSelf() ? 1u : 2u)) * 1099511628211ull;
+    }
+    const bool changed = h != seenChildren_;
+    seenChildren_ = h;
+    return changed;
+}
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     const auto children = LaidOutChildren(transform());
@@ -75,11 +120,25 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
     }
 }
 
+void ContentSizeFitter::OnEnable() { UISystem::MarkLayoutDirty(); }
+void ContentSizeFitter::OnDisable() { UISystem::MarkLayoutDirty(); }
+
+void ContentSizeFitter::setHorizontalFit(FitMode m) {
+    if (m != horizontal_) UISystem::MarkLayoutDirty();
+    horizontal_ = m;
+}
+
+void ContentSizeFitter::setVerticalFit(FitMode m) {
+    if (m != vertical_) UISystem::MarkLayoutDirty();
+    vertical_ = m;
+}
+
 void ContentSizeFitter::Fit(RectTransform& self) {
     Vector2 preferred;
     if (auto* group = GetComponent<HorizontalOrVerticalLayoutGroup>()) {
         preferred = group->PreferredSize();
     } else if (auto* text = GetComponent<Text>()) {
+        text->setSizedByLayout();
         preferred = Vector2(text->preferredWidth(), text->preferredHeight());
     } else {
         return;

@@ -4,10 +4,15 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 namespace {
+
+// Exactly different (Vector2's == forgives 1e-5): any change at all may move the layout.
+bool Differs(Vector2 a, Vector2 b) { return a.x != b.x || a.y != b.y; }
 
 // Re-places every rectangle below `t`: their anchor points moved with the parent's size.
 void ApplyBelow(Transform& t) {
@@ -24,7 +29,65 @@ RectTransform& RectTransform::Of(GameObject& go) {
     return *go.AddComponent<RectTransform>();
 }
 
-void RectTransform::OnEnable() { Apply(); }
+std::vector<RectTransform*>& RectTransform::WokenList() {
+    // Never destroyed: rectangles of an engine torn down at exit still take themselves off it.
+    static auto* list = new std::vector<RectTransform*>();
+    return *list;
+}
+
+RectTransform::~RectTransform() {
+    if (wokenSlot_ < 0) return;
+    // Swap-remove: the order of the list means nothing.
+    std::vector<RectTransform*>& woken = WokenList();
+    RectTransform* last = woken.back();
+    woken[static_cast<size_t>(wokenSlot_)] = last;
+    last->wokenSlot_ = wokenSlot_;
+    woken.pop_back();
+}
+
+void RectTransform::Awake() {
+    if (wokenSlot_ >= 0) return;
+    std::vector<RectTransform*>& woken = WokenList();
+    wokenSlot_ = static_cast<int>(woken.size());
+    woken.push_back(this);
+    seenParent_ = transform().parent();
+}
+
+void RectTransform::OnEnable() {
+    Apply();
+    UISystem::MarkLayoutDirty();
+}
+
+void RectTransform::OnDisable() { UISystem::MarkLayoutDirty(); }
+
+RectTransform::Change RectTransform::NoticeChange() {
+    const Transform& t = transform();
+    const Vector3& local = t.localPosition();
+    Change change = Change::None;
+    if (t.parent() != seenParent_) change = Change::Reparented;
+    else if (local.x != seenLocal_.x || local.y != seenLocal_.y) change = Change::Moved;
+    seenParent_ = t.parent();
+    seenLocal_ = Vector2(local.x, local.y);
+    return change;
+}
+
+bool RectTransform::InLayoutGroup() const {
+    const Transform* p = transform().parent();
+    const auto* group = p ? p->gameObject().GetComponent<HorizontalOrVerticalLayoutGroup>() : nullptr;
+    return group && group->enabled();
+}
+
+void RectTransform::setDriven(bool driven) {
+    if (driven == driven_) return;
+    driven_ = driven;
+    UISystem::MarkLayoutDirty();
+}
+
+void RectTransform::ApplyAndBelow(bool changed) {
+    Apply();
+    ApplyBelow(transform());
+    if (changed) UISystem::MarkLayoutDirty();
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
@@ -52,6 +115,8 @@ void RectTransform::TakeOverTransformMove() const {
     const Vector2 now(local.x, local.y);
     anchored_ = now - AnchorReference();
     written_ = now;
+    // A layout group places its children back where it wants them.
+    if (InLayoutGroup()) UISystem::MarkLayoutDirty();
 }
 
 void RectTransform::Apply() {
@@ -63,6 +128,7 @@ void RectTransform::Apply() {
         transform().setLocalPosition(Vector3(target.x, target.y, local.z));
     }
     written_ = target;
+    seenLocal_ = target;
     applied_ = true;
 }
 
@@ -73,6 +139,7 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchoredPosition(Vector2 v) {
     TakeOverTransformMove();
+    if (Differs(anchored_, v)) UISystem::MarkLayoutDirty();
     anchored_ = v;
     Apply();
 }
@@ -84,6 +151,7 @@ Vector3 RectTransform::anchoredPosition3D() const {
 
 void RectTransform::setAnchoredPosition3D(const Vector3& v) {
     TakeOverTransformMove();
+    if (Differs(anchored_, Vector2(v.x, v.y))) UISystem::MarkLayoutDirty();
     anchored_ = Vector2(v.x, v.y);
     const Vector3& local = transform().localPosition();
     if (local.z != v.z) transform().setLocalPosition(Vector3(local.x, local.y, v.z));
@@ -92,30 +160,30 @@ void RectTransform::setAnchoredPosition3D(const Vector3& v) {
 
 void RectTransform::setAnchorMin(Vector2 v) {
     TakeOverTransformMove();
+    const bool changed = Differs(anchorMin_, v);
     anchorMin_ = v;
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(changed);
 }
 
 void RectTransform::setAnchorMax(Vector2 v) {
     TakeOverTransformMove();
+    const bool changed = Differs(anchorMax_, v);
     anchorMax_ = v;
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(changed);
 }
 
 void RectTransform::setPivot(Vector2 v) {
     TakeOverTransformMove();
+    const bool changed = Differs(pivot_, v);
     pivot_ = v;
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(changed);
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
     TakeOverTransformMove();
+    const bool changed = Differs(sizeDelta_, v);
     sizeDelta_ = v;
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(changed);
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
@@ -125,8 +193,7 @@ void RectTransform::setOffsetMin(Vector2 v) {
     TakeOverTransformMove();
     sizeDelta_ -= offset;
     anchored_ += offset * (Vector2::one - pivot_);
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(Differs(offset, Vector2::zero));
 }
 
 Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2::one - pivot_); }
@@ -136,8 +203,7 @@ void RectTransform::setOffsetMax(Vector2 v) {
     TakeOverTransformMove();
     sizeDelta_ += offset;
     anchored_ += offset * pivot_;
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(Differs(offset, Vector2::zero));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -158,8 +224,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
     anchored_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
-    Apply();
-    ApplyBelow(transform());
+    ApplyAndBelow(true);
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

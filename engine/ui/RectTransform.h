@@ -13,6 +13,12 @@
 // Units are canvas units: 1920x1080 reference pixels under a scaled canvas. y runs up.
 // Moving the Transform directly (setLocalPosition, SetParent keeping the world pose) is picked up:
 // the anchored position follows it.
+//
+// Every change of a rectangle's values tells the UI system to lay out again; a direct move or a
+// new parent is noticed at its next look (NoticeChange), so an unchanged UI costs no layout pass
+// and a moving element (a bobbing hand) only its own take-over.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vector2.h"
@@ -25,8 +31,11 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
+    ~RectTransform() override;
     bool WantsUpdates() const override { return false; }
+    void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // The rectangle on an object, added when it has none.
     static RectTransform& Of(GameObject& go);
@@ -72,12 +81,23 @@ public:
     // The anchor reference point in the parent's local space.
     Vector2 AnchorReference() const;
     // The canvas drives its own rectangle; the layout leaves a driven one alone.
-    void setDriven(bool driven) { driven_ = driven; }
+    void setDriven(bool driven);
     bool driven() const { return driven_; }
+
+    // Every rectangle that has woken (and is not destroyed), for the UI system's look for moves.
+    static const std::vector<RectTransform*>& Woken() { return WokenList(); }
+    // What happened to the Transform since the last call: nothing, a move in the plane, or a
+    // new parent.
+    enum class Change { None, Moved, Reparented };
+    Change NoticeChange();
+    // The parent lays its children out with an enabled layout group.
+    bool InLayoutGroup() const;
 
 private:
     friend struct RectTransformFields;
     void TakeOverTransformMove() const;
+    // Apply here and below after a change of this rectangle; `changed` asks for a layout pass.
+    void ApplyAndBelow(bool changed);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -89,6 +109,12 @@ private:
     mutable bool applied_ = false;
     mutable Vector2 written_;
     bool driven_ = false;
+
+    // What NoticeChange last saw.
+    Transform* seenParent_ = nullptr;
+    Vector2 seenLocal_;
+    int wokenSlot_ = -1;
+    static std::vector<RectTransform*>& WokenList();
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -98,6 +99,26 @@ void Build(Text::Layout& out) {
 }  // namespace
 
 Text::Text() { color_ = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
+
+void Text::setText(std::string t) {
+    if (sizedByLayout_ && t != text_) UISystem::MarkLayoutDirty();
+    text_ = std::move(t);
+}
+
+void Text::setFont(std::string f) {
+    if (sizedByLayout_ && f != font_) UISystem::MarkLayoutDirty();
+    font_ = std::move(f);
+}
+
+void Text::setFontSize(int s) {
+    if (sizedByLayout_ && s != fontSize_) UISystem::MarkLayoutDirty();
+    fontSize_ = s;
+}
+
+void Text::setLineSpacing(float s) {
+    if (sizedByLayout_ && s != lineSpacing_) UISystem::MarkLayoutDirty();
+    lineSpacing_ = s;
+}
 
 bool Text::Layout::SameInput(const Layout& o) const {
     return text == o.text && font == o.font && pixelSize == o.pixelSize && boxWidth == o.boxWidth &&

@@ -24,11 +24,11 @@ public:
     Text();
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t);
     const std::string& font() const { return font_; }
-    void setFont(std::string f) { font_ = std::move(f); }
+    void setFont(std::string f);
     int fontSize() const { return fontSize_; }
-    void setFontSize(int s) { fontSize_ = s; }
+    void setFontSize(int s);
     TextAnchor alignment() const { return alignment_; }
     void setAlignment(TextAnchor a) { alignment_ = a; }
     HorizontalWrapMode horizontalOverflow() const { return horizontal_; }
@@ -36,7 +36,7 @@ public:
     VerticalWrapMode verticalOverflow() const { return vertical_; }
     void setVerticalOverflow(VerticalWrapMode m) { vertical_ = m; }
     float lineSpacing() const { return lineSpacing_; }
-    void setLineSpacing(float s) { lineSpacing_ = s; }
+    void setLineSpacing(float s);
     bool resizeTextForBestFit() const { return bestFit_; }
     void setResizeTextForBestFit(bool on) { bestFit_ = on; }
     int resizeTextMinSize() const { return minSize_; }
@@ -47,6 +47,9 @@ public:
     // Size of the text on one line per '\n' at fontSize, canvas units.
     float preferredWidth() const;
     float preferredHeight() const;
+    // A size fitter follows this text: from now on a change of what its size depends on asks
+    // the UI for a layout pass (other texts change every frame without one).
+    void setSizedByLayout() { sizedByLayout_ = true; }
 
     // The laid-out glyphs of the last draw: quads in pixels from the top-left of the box.
     struct Glyph {
@@ -85,6 +88,7 @@ private:
     bool bestFit_ = false;
     int minSize_ = 10;
     int maxSize_ = 40;
+    bool sizedByLayout_ = false;
     Layout layout_;
 };
 

@@ -33,13 +33,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(x0, y0, std::fmax(x0, x1), std::fmax(y0, y1));
 }
 
-// Lays out one object (its size fitter, anchors, then its layout group for the children) and
-// lists its graphics; then the same for its children, in order.
-void Walk(Transform& t, WalkState state, std::vector<UINode>* out) {
+// Lays out one object (its size fitter, anchors, then its layout group for the children), then
+// its children, in order.
+void LayOut(Transform& t) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
-    RectTransform* rt = go.GetComponent<RectTransform>();
-    if (rt) {
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
         for (const auto& c : go.components()) {
             if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c.get()); fitter && fitter->enabled()) fitter->Fit(*rt);
         }
@@ -50,6 +49,16 @@ void Walk(Transform& t, WalkState state, std::vector<UINode>* out) {
             }
         }
     }
+    for (size_t i = 0; i < t.children().size(); ++i) LayOut(*t.children()[i]);
+}
+
+// Lists the graphics of one object, then of its children, in order. An object is final once the
+// layout has passed it (nothing after it in a pass changes it), so gathering after a whole pass
+// sees what gathering during the pass saw.
+void Walk(Transform& t, WalkState state, std::vector<UINode>* out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    RectTransform* rt = go.GetComponent<RectTransform>();
     CanvasGroup::Fold(go, state.group);
     bool masks = false, hideOwn = false;
     for (const auto& c : go.components()) {
@@ -94,9 +103,13 @@ void UISystem::Add(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
     canvas->setRegistrationOrder(++registrations_);
     canvases_.push_back(canvas);
+    rootsKnown_ = false;
 }
 
-void UISystem::Remove(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UISystem::Remove(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+    rootsKnown_ = false;
+}
 
 void UISystem::Add(Selectable* s) {
     if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end()) selectables_.push_back(s);
@@ -118,16 +131,61 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 
 void UISystem::LayoutCanvas(Canvas& canvas) {
     canvas.FitToScreen(Screen::width(), Screen::height());
-    Walk(canvas.transform(), WalkState{}, nullptr);
+    LayOut(canvas.transform());
 }
 
 void UISystem::UpdateLayout() {
     for (Canvas* c : RootCanvases()) LayoutCanvas(*c);
 }
 
+const std::vector<Canvas*>& UISystem::Refresh() {
+    // Moves and new parents made through the Transforms; the order of the groups' children.
+    moved_.clear();
+    for (RectTransform* rt : RectTransform::Woken()) {
+        switch (rt->NoticeChange()) {
+            case RectTransform::Change::None: break;
+            // A move is the element's own affair unless a layout group places it.
+            case RectTransform::Change::Moved: rt->InLayoutGroup() ? MarkLayoutDirty() : moved_.push_back(rt); break;
+            case RectTransform::Change::Reparented: MarkLayoutDirty(); break;
+        }
+    }
+    for (HorizontalOrVerticalLayoutGroup* g : HorizontalOrVerticalLayoutGroup::Woken()) {
+        if (g->NoticeChildrenChange()) MarkLayoutDirty();
+    }
+    const int w = Screen::width(), h = Screen::height();
+    if (w != screenWidth_ || h != screenHeight_) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+        MarkLayoutDirty();
+    }
+    // A canvas given a new parent may stop or start being a root: that is a change too.
+    if (!rootsKnown_ || laidOutAt_ != layoutChanges_) {
+        roots_ = RootCanvases();
+        rootsKnown_ = true;
+    }
+    for (Canvas* c : roots_) c->FitToScreen(w, h);
+    if (laidOutAt_ == layoutChanges_) {
+        // Nothing else changed: the pass would only take the moves over, each on its own.
+        for (RectTransform* rt : moved_) {
+            if (rt->gameObject().activeInHierarchy()) rt->Apply();
+        }
+        if (laidOutAt_ == layoutChanges_) return roots_;
+    }
+    // Changes the pass itself makes leave the layout dirty, for one more pass later.
+    laidOutAt_ = layoutChanges_;
+    ++layoutPasses_;
+    for (Canvas* c : roots_) LayOut(c->transform());
+    return roots_;
+}
+
 void UISystem::Collect(Canvas& canvas, std::vector<UINode>& out) {
-    out.clear();
     canvas.FitToScreen(Screen::width(), Screen::height());
+    Refresh();
+    Gather(canvas, out);
+}
+
+void UISystem::Gather(Canvas& canvas, std::vector<UINode>& out) {
+    out.clear();
     Walk(canvas.transform(), WalkState{}, &out);
 }
 
@@ -167,7 +225,7 @@ void UISystem::BuildMesh(Canvas& canvas, UIMesh& mesh) {
 }
 
 void UISystem::BeginFrame() {
-    UpdateLayout();
+    Refresh();
     events_.Process();
 }
 
@@ -180,7 +238,8 @@ void UISystem::Render() {
     const bool draw = drawWithoutDevice_ || (rs && rs->device());
     if (!draw) return;
     Canvas2D& canvas2d = Canvas2D::Get();
-    for (Canvas* c : RootCanvases()) {
+    const std::vector<Canvas*> roots = Refresh();
+    for (Canvas* c : roots) {
         BuildMesh(*c, mesh_);
         ++stats_.canvases;
         stats_.graphics += static_cast<int>(nodes_.size());

@@ -1,10 +1,24 @@
 #include "game/hud/ButtonControls.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/data/Reflect.h"
 #include "game/common/IRaceSession.h"
 #include "game/hud/ButtonCustom.h"
 
 namespace game {
+
+void ButtonControls::Awake() { woken_.emplace_back(this); }
+
+ButtonControls* ButtonControls::FirstActive() {
+    std::erase_if(woken_, [](const engine::Ref<ButtonControls>& s) { return !s; });
+    ButtonControls* first = nullptr;
+    for (ButtonControls* s : woken_) {
+        engine::GameObject& go = s->gameObject();
+        if (go.IsTemplate() || go.IsPendingDestroy() || !go.activeInHierarchy()) continue;
+        if (!first || go.GetInstanceID() < first->gameObject().GetInstanceID()) first = s;
+    }
+    return first;
+}
 
 void ButtonControls::Init(CarControllerInput* userInput) {
     BaseControls::Init(userInput);

@@ -4,6 +4,8 @@
 // joystick variant, an on-screen stick steers while it is held (_joy).
 //
 // Each frame, while _joy is set: the target steering := the stick's horizontal value.
+#include <vector>
+
 #include "engine/packages/Joystick.h"
 #include "game/hud/BaseControls.h"
 
@@ -21,6 +23,7 @@ public:
     bool _joy = false;                        // the stick steers (it is held)
 
     bool WantsUpdates() const override { return true; }
+    void Awake() override;
     void Init(CarControllerInput* userInput) override;
     void Update() override;
 
@@ -34,6 +37,13 @@ public:
     // keeps the flag of the scheme it reaches.
     void joyTrue();
     void joyFalse();
+
+    // The scheme a scene-wide search of active objects finds first (the earliest created),
+    // from the schemes that have woken, so a per-frame look costs no walk over the scene.
+    static ButtonControls* FirstActive();
+
+private:
+    inline static std::vector<engine::Ref<ButtonControls>> woken_;  // emptied as they go
 };
 
 }  // namespace game

@@ -40,7 +40,7 @@ ButtonControls* TutorialManager::DriveScheme() {
     if (GameManager* gm = GameManager::Instance()) {
         if (auto* scheme = dynamic_cast<ButtonControls*>(gm->_bikecontrols.get())) return scheme;
     }
-    return engine::FindObjectOfType<ButtonControls>();
+    return ButtonControls::FirstActive();
 }
 
 void TutorialManager::SetDriveButtons(bool on) {

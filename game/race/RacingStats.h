@@ -33,10 +33,16 @@ public:
 
 private:
     // Where the route points are: read once per set of points (they do not move), since the
-    // display measures every rider against every point each frame.
+    // display measures every rider against every point each frame; with them the points' order
+    // along the axis the route spreads most on, so a search looks only at points that can win.
     const std::vector<engine::Vector3>& Points() const;
+    int Nearest(const engine::Vector3& v) const;
     mutable std::vector<engine::Vector3> points_;
     mutable std::vector<const engine::Transform*> pointsOf_;
+    mutable bool finitePoints_ = true;    // no point has a NaN or an infinity
+    mutable int axis_ = 0;                // 0 x, 1 y, 2 z
+    mutable std::vector<float> keys_;     // the points' coordinates on axis_, ascending
+    mutable std::vector<int> order_;      // the point index of each key
 };
 
 }  // namespace game

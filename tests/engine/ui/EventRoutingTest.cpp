@@ -54,6 +54,18 @@ TEST_F(EventRouting, TheMouseEntersPressesReleasesClicksAndLeaves) {
     EXPECT_FALSE(EventSystem::current().IsPointerOverGameObject());
 }
 
+// Until the mouse first moves it is nowhere (a headless run never sees it): an element under its
+// unset position, the bottom-left corner, gets nothing; the first move routes it.
+TEST_F(EventRouting, AMouseThatHasNotMovedYetIsNoPointer) {
+    Logged("Corner", {-900, -500});
+    Frames(3);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(EventSystem::current().IsPointerOverGameObject());
+    MouseMove(Screen({-900, -500}));
+    Frames(1);
+    EXPECT_EQ(Take(), Strings{"Corner:enter"});
+}
+
 TEST_F(EventRouting, AFingerTapEntersAndLeavesWithTheTouch) {
     const Vector2 onA = Screen({-300, 0});
     FingerDown(7, onA);

@@ -1,8 +1,13 @@
 // Rect transforms and canvas scaling: where anchored elements land on screens of different
-// sizes, the scaler's modes, offsets, direct moves of the Transform, layout groups.
+// sizes, the scaler's modes, offsets, direct moves of the Transform, layout groups, and which
+// changes bring a layout pass.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -174,6 +179,73 @@ TEST_F(Layout, ALayoutGroupLinesUpItsChildrenAndTheFitterSizesIt) {
     EXPECT_NEAR(cards[1]->ScreenRect().x - left, 130.0f, 1e-3f);
     EXPECT_NEAR(cards[3]->ScreenRect().x - left, 250.0f, 1e-3f);
     EXPECT_NEAR(cards[3]->ScreenRect().center().y, 540.0f, 1e-3f) << "centred vertically";
+}
+
+// The layout runs again only when something it reads changed. An idle UI (an element moved
+// through its Transform, a turning needle, a label without a fitter) costs no pass, yet the move
+// is taken over where it happened, so the element keeps its anchor as its parent grows later;
+// each change a pass must follow shows after one frame.
+TEST_F(Layout, APassRunsForWhatTheLayoutReadsAndOnlyThen) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* panel = Element(*canvas, "Panel", {0, 0}, {400, 400}, false);
+    GameObject* hand = Element(*panel, "Hand", {0, 0}, {40, 40});
+    RectTransform& h = *hand->GetComponent<RectTransform>();
+    h.setAnchorMin({0, 0});
+    h.setAnchorMax({0, 0});
+    auto* speed = Element(*canvas, "Speed", {0, 300}, {200, 50}, false)->AddComponent<Text>();
+    GameObject* row = Element(*canvas, "Row", {0, -300}, {600, 100}, false);
+    row->AddComponent<HorizontalLayoutGroup>();
+    std::vector<GameObject*> cards;
+    for (int i = 0; i < 3; ++i) cards.push_back(Element(*row, "Card" + std::to_string(i), {0, 0}, {100, 100}));
+    GameObject* labelObject = Element(*canvas, "Label", {0, 200}, {10, 50}, false);
+    auto* label = labelObject->AddComponent<Text>();
+    label->setText("Go");
+    labelObject->AddComponent<ContentSizeFitter>()->setHorizontalFit(FitMode::PreferredSize);
+    Frames(3);
+
+    const int settled = ui->layoutPasses();
+    for (int i = 0; i < 10; ++i) {
+        hand->transform().setLocalPosition({-150.0f + static_cast<float>(i), -150.0f, 0});
+        hand->transform().setLocalRotation(Quaternion::Euler(0, 0, 10.0f * static_cast<float>(i)));
+        speed->setText(std::to_string(100 + i));
+        Frames(1);
+    }
+    EXPECT_EQ(ui->layoutPasses(), settled) << "an idle UI is laid out again";
+    // Anchored to the panel's bottom-left corner, 59 x 50 units from it.
+    panel->GetComponent<RectTransform>()->setSizeDelta({600, 600});
+    Frames(1);
+    EXPECT_TRUE(Vector2(hand->transform().localPosition()) == Vector2(-300 + 59, -300 + 50));
+
+    auto left = [&](int card) { return cards[static_cast<size_t>(card)]->GetComponent<RectTransform>()->ScreenRect().x; };
+    const float rowLeft = row->GetComponent<RectTransform>()->ScreenRect().x;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a fitted label's text", [&] { label->setText("Go faster"); },
+         [&] { EXPECT_NEAR(labelObject->GetComponent<RectTransform>()->rect().width, label->preferredWidth(), 1e-3f); }},
+        {"a group's child moved through its Transform", [&] { cards[1]->transform().setLocalPosition({999, 0, 0}); },
+         [&] { EXPECT_NEAR(left(1) - rowLeft, 100.0f, 1e-3f); }},
+        {"the order of a group's children", [&] { cards[2]->transform().SetSiblingIndex(0); },
+         [&] {
+             EXPECT_NEAR(left(2) - rowLeft, 0.0f, 1e-3f);
+             EXPECT_NEAR(left(1) - rowLeft, 200.0f, 1e-3f);
+         }},
+        {"a group's child switched off", [&] { cards[0]->SetActive(false); },
+         [&] { EXPECT_NEAR(left(1) - rowLeft, 100.0f, 1e-3f); }},
+        {"a new parent, the local pose kept", [&] { hand->transform().SetParent(&canvas->transform(), false); },
+         [&] { EXPECT_TRUE(Vector2(hand->transform().localPosition()) == Vector2(-960 + 59, -540 + 50)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = ui->layoutPasses();
+        c.change();
+        Frames(1);
+        EXPECT_GT(ui->layoutPasses(), before);
+        c.check();
+    }
 }
 
 }  // namespace

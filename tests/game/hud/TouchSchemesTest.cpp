@@ -1,6 +1,8 @@
 // The touch HUD on the mobile rig: which scheme shows (stored, selected, cycled, the joystick
 // variant), what its buttons do as fingers press, slide and lift, that hiding a scheme lets go,
 // the extra-buttons panel and its stored state, and that a finger on the HUD is no camera drag.
+#include <functional>
+
 #include "game/common/IRaceSession.h"
 #include "game/common/PrefKeys.h"
 #include "engine/render/Canvas2D.h"
@@ -377,3 +379,41 @@ TEST_F(TouchSchemes, APinnedFingerHoldsGasWhileTheMouseSteers) {
 
 }  // namespace
 }  // namespace hud_tests
+
+namespace game {
+namespace {
+
+using SchemeLookup = testing_support::EngineTest;
+
+// The race tutorial looks for the button scheme every frame; the cheap look must find what a
+// search of the scene finds: the earliest created scheme on an active object, also when a later
+// one woke first, and none once every scheme is off or gone.
+TEST_F(SchemeLookup, FirstActiveIsWhatASceneSearchFinds) {
+    engine::GameObject* early = engine::GameObject::Create("Early");
+    early->SetActive(false);
+    early->AddComponent<ButtonControls>();
+    engine::GameObject* late = engine::GameObject::Create("Late");
+    late->AddComponent<ButtonControls>();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        engine::GameObject* expected;
+    };
+    const Step steps[] = {
+        {"only the later one awake", [] {}, late},
+        {"the earlier one switched on", [&] { early->SetActive(true); }, early},
+        {"the earlier one switched off", [&] { early->SetActive(false); }, late},
+        {"the later one destroyed", [&] { engine::Object::Destroy(late); }, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        Frames(1);
+        ButtonControls* found = ButtonControls::FirstActive();
+        EXPECT_EQ(found, engine::FindObjectOfType<ButtonControls>());
+        EXPECT_EQ(found ? &found->gameObject() : nullptr, s.expected);
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,5 +1,7 @@
 // The finish line (win, loss, each bike once, the score of the crossing), the unlock rule and
 // the race position.
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "game/common/PrefKeys.h"
 #include "game/race/LevelComplete.h"
@@ -152,6 +154,55 @@ TEST_F(RaceTest, PositionCountsTheOpponentsAheadOnTheRoute) {
     }
     EXPECT_EQ(stats->GetPosition(Vector3(0, 0, 14)), 2);
     EXPECT_EQ(stats->GetPosition(Vector3(0, 0, 15)), 2) << "the first of two equally near points";
+}
+
+// The position is the nearest route point, the first of equally near ones, wherever the rider
+// is: on a winding route that doubles back and repeats points, beside it, far off, and past its
+// ends, against every point tried in turn.
+TEST_F(RaceTest, PositionIsTheFirstNearestRoutePointAnywhere) {
+    auto* stats = Object("Stats")->AddComponent<game::RacingStats>();
+    std::vector<Vector3> route;
+    for (int i = 0; i < 60; ++i) {
+        const float a = 0.21f * static_cast<float>(i);
+        route.emplace_back(40.0f * std::sin(a), 150.0f + 0.5f * static_cast<float>(i % 7), 3.0f * static_cast<float>(i) - 25.0f * std::cos(a));
+    }
+    route.push_back(route[10]);  // a repeated point: the earlier one wins
+    route.push_back(route[33]);
+    for (size_t i = 0; i < route.size(); ++i) {
+        GameObject* go = Object("P" + std::to_string(i));
+        go->transform().setPosition(route[i]);
+        stats->waypoints.emplace_back(&go->transform());
+    }
+    stats->waypoints.insert(stats->waypoints.begin() + 20, engine::Ref<engine::Transform>());  // a missing point
+    auto firstNearest = [&](const Vector3& v) {
+        int best = 0;
+        float bestDistance = 0.0f;
+        for (size_t i = 0; i < stats->waypoints.size(); ++i) {
+            if (!stats->waypoints[i]) continue;
+            const float d = (v - stats->waypoints[i]->position()).sqrMagnitude();
+            if (best == 0 || d < bestDistance) {
+                best = static_cast<int>(i) + 1;
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    std::vector<Vector3> riders;
+    for (const Vector3& p : route) {
+        riders.push_back(p);
+        riders.push_back(p + Vector3(0.37f, 1.0f, -0.8f));
+    }
+    for (int i = 0; i < 200; ++i) {
+        const float t = static_cast<float>(i);
+        riders.emplace_back(60.0f * std::sin(0.37f * t), 140.0f + std::fmod(t, 30.0f), -60.0f + 1.3f * t);
+    }
+    riders.emplace_back(0.0f, 150.0f, -5000.0f);
+    riders.emplace_back(9000.0f, -300.0f, 9000.0f);
+    for (const Vector3& v : riders) {
+        ASSERT_EQ(stats->GetPosition(v), firstNearest(v)) << v.x << " " << v.y << " " << v.z;
+    }
+    EXPECT_EQ(stats->GetPosition(route[10]), 11) << "the earlier of a repeated point";
+    EXPECT_EQ(stats->GetPosition(Vector3(NAN, 0, 0)), 1) << "a position gone wrong meets the first point";
 }
 
 }  // namespace
