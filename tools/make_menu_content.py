@@ -242,7 +242,7 @@ def main_menu():
     # of the menu waits until then.
     kids = {c["name"]: c for c in column["children"]}
     make_step(kids["Settings"], "Menu/Tutorial", "Menu/MenuPanel/Settings", (300, 120),
-              "Music, sound and graphics live here", (160, -118), (620, 84), radius=34)
+              "Music, sound and graphics live here", (160, -110), (620, 72), radius=34)
     make_step(kids["Play"], "Menu/Tutorial", "Menu/MenuPanel/Play", (620, 170))
     others = (["Menu/MenuPanel/Garage", "Menu/MenuPanel/Showcase", "Menu/QuitButton"]
               + ["Menu/Controls/%s" % n for _, n in SCHEMES]

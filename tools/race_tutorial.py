@@ -29,12 +29,12 @@ def _card(i, title, words, caption):
                   calls=calls + [on("GameManager", "_buttonsound")])
     make_step(step, T, path + "/Step", (280, 100), radius=40)
     # Middle left: clear of the countdown and the scheme switch at the top, the position display,
-    # the touch HUD's steering arrows below and the bike in the middle. Tall enough that the hand
-    # bobbing over the step button stays below the words.
-    return node("Card%d" % i, [rect((0, 0.5), (40, 115), (760, 420), (0, 0.5)), image("#0E1A33EE", radius=40),
+    # the touch HUD's steering arrows below and the bike in the middle.
+    return node("Card%d" % i, [rect((0, 0.5), (40, 70), (760, 330), (0, 0.5)), image("#0E1A33EE", radius=40),
                                shadow(0.35, 10)], [
         label("Title", rect((0, 1), (40, -22), (-80, 60), (0, 1), (1, 1)), title, 46, GOLD_TEXT, "MiddleLeft"),
-        label("Words", rect((0, 1), (40, -88), (-80, 110), (0, 1), (1, 1)), words, 32, WHITE, "UpperLeft", False),
+        # A column left of the step button: the hand bobs above the button, over the card's right half.
+        label("Words", rect((0, 1), (40, -88), (380, 220), (0, 1)), words, 32, WHITE, "UpperLeft", False),
         step,
     ], active=i == 0)
 

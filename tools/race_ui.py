@@ -133,8 +133,9 @@ def pause_panel():
     chooser = [label("ControlsCaption", "TOUCH CONTROLS", 34, rect((0.5, 1), (0, -205), (900, 50), pivot=(0.5, 1)),
                      color="#9FB4E0")]
     for i, name in enumerate(SCHEMES):
+        # On the button's corner, above its name (a long one reaches the corner).
         tick = {"name": "Tick", "active": i == 0, "components": [
-            rect((1, 1), (10, 10), (60, 60), pivot=(1, 1)),
+            rect((1, 1), (25, 22), (60, 60), pivot=(1, 1)),
             {"type": "Image", "sprite": "Circle", "color": GREEN, "raycastTarget": False}],
             "children": [{"name": "Check", "components": [rect(stretch=(-18, -18)),
                                                           {"type": "Image", "sprite": "Check", "color": WHITE,
