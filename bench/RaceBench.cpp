@@ -20,9 +20,11 @@ using namespace engine;
 
 constexpr float kStep = 0.02f;
 
-bool LoadRace(Engine& engine, int level) {
+// As `--level N` loads it; with `autopilot` as `--level N --autopilot` does (no first-race tutorial).
+bool LoadRace(Engine& engine, int level, bool autopilot = false) {
     app::CliOptions options;
     options.level = level;
+    options.autopilot = autopilot;
     return engine.LoadSceneNow(app::PrepareRace(options));
 }
 
@@ -51,7 +53,7 @@ void BM_RaceSecondLevel19(benchmark::State& state) {
     PlayerPrefs::ResetInMemory();
     Random::InitState(1);
     Engine engine;
-    if (!LoadRace(engine, 19)) {
+    if (!LoadRace(engine, 19, true)) {
         state.SkipWithError("the race scene did not load");
         return;
     }

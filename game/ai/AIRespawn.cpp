@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
@@ -60,6 +62,10 @@ void AIRespawn::FixedUpdate() {
     if (Fallen()) {
         ++falls_;
         fellAt_ = now;
+        // Where riders fall tells which bend or jump a tuning or a level gets wrong.
+        engine::Debug::Write(engine::LogLevel::Debug,
+                             engine::Format("{0} fell {1} m along its route at {2}, last on the deck at {3} m",
+                                            gameObject().name(), progress, transform().position().ToString(), lastGood_));
         return;
     }
     const float deck = Driver->ProgressPoint().Position.y;
@@ -68,7 +74,11 @@ void AIRespawn::FixedUpdate() {
         const bool lost = progress - checkDistance_ < NoProgressDistance;
         checkAt_ = now;
         checkDistance_ = progress;
-        if (lost) Respawn();
+        if (lost) {
+            engine::Debug::Write(engine::LogLevel::Debug,
+                                 engine::Format("{0} made no progress at {1} m along its route", gameObject().name(), progress));
+            Respawn();
+        }
     }
 }
 

@@ -111,7 +111,7 @@ void RaceAIControl::FixedUpdate() {
 float RaceAIControl::DesiredOffset(const std::array<engine::RaycastHit, 3>& mainHits,
                                    const std::array<engine::RaycastHit, 2>& additionalHits, float zoneLeft,
                                    float zoneRight, float currentOffset, bool bothSidesByDistance,
-                                   const std::array<bool, 2>& beside) {
+                                   const std::array<bool, 2>& beside, const std::array<bool, 2>& laneTaken) {
     const float right = zoneRight, left = -zoneLeft;
     if (beside[0] != beside[1]) return currentOffset + (beside[0] ? 1.0f : -1.0f);
     const bool frontLeft = Hit(mainHits[0]), frontRight = Hit(mainHits[1]), centre = Hit(mainHits[2]);
@@ -122,7 +122,8 @@ float RaceAIControl::DesiredOffset(const std::array<engine::RaycastHit, 3>& main
     if (frontLeft) return right;
     if (frontRight) return left;
     if (centre) return currentOffset > 0.0f ? right : left;
-    const bool leftClear = !Hit(additionalHits[0]) && !beside[0], rightClear = !Hit(additionalHits[1]) && !beside[1];
+    const bool leftClear = !Hit(additionalHits[0]) && !beside[0] && !laneTaken[0];
+    const bool rightClear = !Hit(additionalHits[1]) && !beside[1] && !laneTaken[1];
     if ((leftClear && currentOffset > 0.0f) || (rightClear && currentOffset < 0.0f)) return 0.0f;
     return currentOffset;
 }
@@ -158,7 +159,7 @@ void RaceAIControl::ForwardMove() {
 
     // Sideways offset.
     const float d = DesiredOffset(MainHits, AdditionalHits, TargetPoint_.OvertakeZoneLeft, TargetPoint_.OvertakeZoneRight,
-                                  CurrentHorizontalOffset_, OffsetToTargetPoint() != 0.0f, Beside);
+                                  CurrentHorizontalOffset_, OffsetToTargetPoint() != 0.0f, Beside, LaneTaken);
     // Away from a vehicle alongside at full rate: at a bike's closing speeds the slow drift back
     // to the line would not open the gap in time.
     const bool alongside = Beside[0] != Beside[1];
@@ -262,6 +263,7 @@ void RaceAIControl::UpdateAdditionalHits() {
 
 void RaceAIControl::UpdateBeside() {
     Beside = {false, false};
+    LaneTaken = {false, false};
     const float clearance = RaceAIConfig.BesideClearance;
     if (clearance <= 0.0f || !Car()) return;
     const engine::Bounds& b = Car()->Bounds();
@@ -271,7 +273,10 @@ void RaceAIControl::UpdateBeside() {
     // Alongside reaches back a few metres: a rider that has just passed does not cut back in
     // across the front wheel of the one it passed.
     constexpr float kBehind = 6.0f;  // m
-    for (engine::Collider* c : engine::Physics::OverlapSphere(t.TransformPoint(b.center), half.z + clearance + kBehind,
+    // Between here and the line: two riders heading back to it from either side stop short of
+    // each other instead of meeting on it.
+    const float toLine = std::fabs(CurrentHorizontalOffset_) + clearance;
+    for (engine::Collider* c : engine::Physics::OverlapSphere(t.TransformPoint(b.center), half.z + toLine + 2.0f * half.x + kBehind,
                                                               AiDetectionMask(), engine::QueryTriggerInteraction::Collide)) {
         if (c->attachedRigidbody() == own) continue;
         // Another vehicle's box: alongside when it overlaps our length (or just behind it) and
@@ -280,8 +285,9 @@ void RaceAIControl::UpdateBeside() {
         const Vector3 otherHalf = c->bounds().extents;
         if (at.z > half.z + otherHalf.z || at.z < -(half.z + otherHalf.z + kBehind)) continue;
         const float gap = std::fabs(at.x) - half.x - std::min(otherHalf.x, otherHalf.z);
-        if (gap > clearance) continue;
-        Beside[at.x < 0.0f ? 0 : 1] = true;
+        // Both bikes' widths besides: each keeps riding toward its offset a while after it holds.
+        if (gap <= toLine + half.x + std::min(otherHalf.x, otherHalf.z)) LaneTaken[at.x < 0.0f ? 0 : 1] = true;
+        if (gap <= clearance) Beside[at.x < 0.0f ? 0 : 1] = true;
     }
 }
 

@@ -17,7 +17,8 @@
 //         the closer and the less aggressive the driver;
 //      d. throttle or brake in proportion to the gap between wanted and present speed;
 //      e. the sideways offset: swerve into the path's overtaking zone away from what the front
-//         rays see, back to the line once the side rays find the lane free;
+//         rays see, back to the line once the side rays find the lane free and no vehicle rides
+//         alongside between it and the line (two riders on either side meet short of it);
 //      f. steer toward the target shifted by the offset;
 //      g. stuck handling: stuck for ReverseWaitTime, back up for ReverseTime with mirrored
 //         steering; stuck again soon after a back-up, reset the vehicle;
@@ -53,6 +54,7 @@ public:
     float LastMainHitsTime = 0.0f;        // s of game time of the last front-ray cast
     float LastAdditionalHitsTime = 0.0f;  // s of game time of the last side-ray cast
     std::array<bool, 2> Beside{};         // a vehicle alongside: 0 left, 1 right (BesideClearance)
+    std::array<bool, 2> LaneTaken{};      // a vehicle alongside short of the line (offset, clearance, widths)
 
     const RoutePoint& TargetPoint() const { return TargetPoint_; }
     const RoutePoint& TurnPredictionPoint() const { return TurnPredictionPoint_; }
@@ -97,10 +99,11 @@ public:
     // steering target and the present offset; `bothSidesByDistance` picks the side away from the
     // nearer front-side hit when both hit, else a random side.
     // A vehicle alongside (`beside`, left and right) comes first: a metre away from it, and the
-    // line is not sought over it.
+    // line is not sought over it, nor over one alongside on the way to it (`laneTaken`).
     static float DesiredOffset(const std::array<engine::RaycastHit, 3>& mainHits,
                                const std::array<engine::RaycastHit, 2>& additionalHits, float zoneLeft, float zoneRight,
-                               float currentOffset, bool bothSidesByDistance, const std::array<bool, 2>& beside = {});
+                               float currentOffset, bool bothSidesByDistance, const std::array<bool, 2>& beside = {},
+                               const std::array<bool, 2>& laneTaken = {});
 
 private:
     void HandleStuck(float speed, float dt);

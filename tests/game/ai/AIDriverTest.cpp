@@ -202,6 +202,26 @@ TEST_F(RacingTest, OvertakesASlowerBikeThroughTheZoneAndComesBackToTheLine) {
     EXPECT_LT(std::fabs(slowBike->Lean()), 45.0f);
 }
 
+TEST_F(RacingTest, TwoRidersHeadingBackToTheLineFromEitherSideStopShortOfEachOther) {
+    Floor();
+    tuning->RaceAIConfig.BesideClearance = 1.0f;
+    game::AIPath* path = Straight(0, 500, 4.0f, 20.0f);
+    // Level on either side of the line, as from the grid: each starts on its own lane.
+    RaceAIControl* left = Rider<RaceAIControl>(Vector3(-3.5f, 0.02f, 0), path);
+    RaceAIControl* right = Rider<RaceAIControl>(Vector3(3.5f, 0.02f, 0), path);
+    game::BikeController* a = BikeOf(left);
+    game::BikeController* b = BikeOf(right);
+    Seconds(6.5f);
+    float closest = 10.0f;
+    while (engine::Time::time() < 30.0f) {
+        Frames(1);
+        closest = std::min(closest, std::fabs(a->transform().position().x - b->transform().position().x));
+    }
+    EXPECT_GT(closest, 2.0f) << "met on the line";
+    EXPECT_LT(std::fabs(a->Lean()), 45.0f);
+    EXPECT_LT(std::fabs(b->Lean()), 45.0f);
+}
+
 TEST_F(RacingTest, StuckAgainstAWallItBacksUpWithMirroredSteeringThenResetsIfStuckAgainSoon) {
     Floor();
     // A pocket open behind: walls left and right, and ahead, 5 m on, a wall the line runs
@@ -228,7 +248,6 @@ TEST_F(RacingTest, StuckAgainstAWallItBacksUpWithMirroredSteeringThenResetsIfStu
     while (engine::Time::time() < 30 && resets == 0) {
         lastHorizontal = ai->Horizontal();
         Frames(1);
-        if (std::getenv("DBG") && static_cast<int>(engine::Time::time() * 50) % 10 == 0)
             std::printf("t %.2f z %.2f v %.2f acc %.2f brk %.2f h %.2f rev %d timer %.2f lean %.1f\n", engine::Time::time(),
                         BikeOf(ai)->transform().position().z, BikeOf(ai)->CurrentSpeed(), ai->Acceleration(), ai->BrakeReverse(),
                         ai->Horizontal(), ai->Reverse, ai->ReverseTimer, BikeOf(ai)->Lean());

@@ -103,6 +103,10 @@ TEST_F(OffsetRules, EachRuleOfTheSidewaysOffset) {
     EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset({HitAt(5), none, none}, clearSides, left, right, 0.5f, true, {true, false}), 1.5f);
     EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, -1.0f, true, {false, true}), -2.0f);
     EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, 1.5f, true, {true, true}), 1.5f);
+    // One alongside between here and the line holds the offset; one on the far side does not.
+    EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, 1.5f, true, {}, {true, false}), 1.5f);
+    EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, 1.5f, true, {}, {false, true}), 0.0f);
+    EXPECT_FLOAT_EQ(RaceAIControl::DesiredOffset(clearAhead, clearSides, left, right, -2.0f, true, {}, {false, true}), -2.0f);
     // Without a fixed look-ahead the side is a coin toss: both come up.
     engine::Random::InitState(7);
     int rights = 0;

@@ -10,6 +10,7 @@
 #include "game/ai/AIRespawn.h"
 #include "game/ai/RaceAIControl.h"
 #include "game/race/GameManager.h"
+#include "game/menus/TutorialManager.h"
 #include "game/race/RacingStats.h"
 #include "tests/support/EngineFixture.h"
 
@@ -46,16 +47,20 @@ TEST_F(RaceWithOpponents, EveryRiderOfASeededMidLevelRaceFinishes) {
     ASSERT_EQ(gm->_racingStats->opponents.size(), 3u);
     app::RaceReport report;
     // The autopilot sets off at the countdown's end (4 s), the opponents 2 s later.
-    bool pilotOff = false, opponentsWaiting = true;
+    // It rides as a returning player: the first-race tutorial, due 1 s in, is over at once.
+    bool pilotOff = false, opponentsWaiting = true, noTutorial = false;
     ASSERT_TRUE(app::RunRaceToResult(*engine, options, report, error, [&](int frame) {
         if (frame != 225) return;  // 4.5 s
         pilotOff = gm->currentbike->GetComponent<game::RaceAIControl>()->farward;
+        const game::TutorialManager* tutorial = game::TutorialManager::Instance();
+        noTutorial = tutorial && tutorial->isTutorialCompleted;
         for (const auto& o : gm->_racingStats->opponents) {
             opponentsWaiting = opponentsWaiting && !o->GetComponent<game::RaceAIControl>()->farward;
         }
     })) << error;
     EXPECT_TRUE(pilotOff);
     EXPECT_TRUE(opponentsWaiting);
+    EXPECT_TRUE(noTutorial);
 
     // Every rider rode with the racing AI, bound as its bike's driver, on level 10's route.
     for (const auto& o : gm->_racingStats->opponents) {
