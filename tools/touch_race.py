@@ -10,8 +10,11 @@ ImageMagick's `import`; it starts the game itself and drives it until the race i
 What it does, as a player with one mouse would:
   * waits out the intro, taps through the race's first-visit tutorial, then taps the scheme cycler
     at the top until the scheme is shown;
-  * pins a finger on GAS with the right button (the HUD's second finger) below the cruising speed,
-    and lifts it with a second right click above it;
+  * pins a finger on GAS with the right button (the HUD's second finger) below the wanted speed,
+    and lifts it with a second right click above it; well above it (a boost pad) it presses BRAKE.
+    The wanted speed is the cruising speed, or with TR_TOP a top speed on a straight: where the
+    deck's far end on screen lies in line with its middle near the bike, full gas up to TR_TOP,
+    eased back to the cruising speed as soon as a bend shows ahead;
   * reads the deck's red kerbs ahead of the bike (keyboard_race.py's eye) and steers with the
     scheme's own control: taps on the steering arrows (buttons), taps of keypad 4 and 6 that tilt
     the emulated phone (tilt), the left button held on the wheel and turned round it (wheel), the
@@ -23,10 +26,12 @@ What it does, as a player with one mouse would:
     look to the result panel (which comes a few seconds after the line), respawns and resets.
 
 Options (environment): TR_LEVEL the level (default 0), TR_KMH the cruising speed (default 58),
+TR_TOP the speed on straights (default the cruising speed), TR_BEND the far end's pixels off line
+that make a bend (default 60), TR_OVER the km/h over the wanted speed that brake (default 15),
 TR_SECONDS give up after (default 150), TR_SHOT seconds into the race of the mid-race picture
 (default 12, taken once GAS is held), TR_GAME the executable, TR_RETRY=1 taps RETRY after the
-result and pictures the next race's start (PREFIX-retry.png), TR_DAMPING and TR_TILT_TAP tune the
-steering (see below).
+result and pictures the next race's start (PREFIX-retry.png), TR_DAMPING, TR_TILT_TAP and TR_WHEEL_GAIN
+tune the steering (see below).
 """
 import json
 import math
@@ -44,11 +49,16 @@ W, H = 1280, 720
 SCALE = min(W / 1920.0, H / 1080.0)  # the HUD's 1920x1080 canvas on this window
 # Seconds of the error's rate added to the error: the chase camera turns after the bike, so the
 # kerbs on screen tell late that the bike already turns.
-DAMPING = float(os.environ.get("TR_DAMPING", "0"))
+DAMPING = float(os.environ.get("TR_DAMPING", "0.1"))
 SCHEMES = {"buttons": 0, "tilt": 1, "wheel": 2, "stick": 3}
 # The cruising speed, km/h: the eye is slow (a look takes a tenth of a second or more, and the
 # chase camera turns after the bike), so the bike goes no faster than it can follow the turns.
 CRUISE = 58
+# Pixels between the deck's far and near middles above which the deck ahead bends, and km/h above
+# the wanted speed at which the bike brakes.
+BEND = float(os.environ.get("TR_BEND", "60"))
+FAR_TOP = 130  # the first screen row looked at for the deck's far end
+OVER = float(os.environ.get("TR_OVER", "15"))
 
 
 def at(x, y_from_bottom):
@@ -59,6 +69,7 @@ def at(x, y_from_bottom):
 # Where the HUD's controls sit (tools/player_rigs.py lays them out) and the race screen's buttons
 # (tools/race_ui.py).
 GAS = at(1920 - 24 - 100, 60 + 150)
+BRAKE = at(1920 - 240 - 95, 60 + 115)
 STEER_LEFT, STEER_RIGHT = at(24 + 100, 60 + 120), at(240 + 100, 60 + 120)
 WHEEL, WHEEL_RADIUS = at(224, 280), 150 * SCALE
 STICK, STICK_RADIUS = at(224, 250), 200 * SCALE
@@ -102,6 +113,22 @@ def panel(img):
                 red += 1
     best = max((gold, "win"), (orange, "fall"), (red, "over"))
     return best[1] if best[0] > 40 else "other"
+
+
+def bend_ahead(img, middle):
+    """How far the deck's far end (the kerbs' red rows near the horizon) lies from its middle
+    near the bike, pixels: small on a straight, large where a bend comes. None when no far kerb
+    shows. The far kerbs lie close together, so their mean is the deck's middle there."""
+    if middle is None:
+        return None
+    far = []
+    for y in range(FAR_TOP, FAR_TOP + 90, 5):
+        reds = [x for x in range(0, W, 2) if eye.is_kerb_red(img, x, y)]
+        if reds:
+            far.append(sum(reds) / len(reds))
+    if len(far) < 3:
+        return None
+    return sorted(far)[len(far) // 2] - middle
 
 
 def strip(img):
@@ -150,6 +177,10 @@ class Tilt(Steering):
         time.sleep(hold)
 
 
+# Degrees the wheel turns per pixel of error.
+WHEEL_GAIN = float(os.environ.get("TR_WHEEL_GAIN", "0.4"))
+
+
 class Wheel(Steering):
     """The left button holds the wheel from its top and turns it: clockwise steers right, a half
     turn is full lock. The finger moves in steps of at most 30 degrees, so every frame's turn is
@@ -174,7 +205,7 @@ class Wheel(Steering):
     def steer(self, error):
         if self.angle is None:
             self.grab()
-        target = max(-110.0, min(110.0, 0.28 * error))
+        target = max(-110.0, min(110.0, WHEEL_GAIN * error))
         while abs(target - self.angle) > 0.5:
             self.angle += max(-30.0, min(30.0, target - self.angle))
             xdo("mousemove", *self.point(self.angle))
@@ -203,6 +234,15 @@ class Stick(Steering):
         xdo("mousemove", int(STICK[0] + push * STICK_RADIUS), STICK[1])
 
 
+def brake(steering, seconds):
+    """A press of BRAKE with the mouse's own finger (the pinned one is off GAS by then)."""
+    steering.let_go()
+    xdo("mousemove", *BRAKE)
+    xdo("mousedown", 1)
+    time.sleep(seconds)
+    xdo("mouseup", 1)
+
+
 class Gas:
     """The pinned finger on GAS: a right click there pins it, the next right click lifts it."""
     def __init__(self, steering):
@@ -223,6 +263,7 @@ def main():
         sys.exit("usage: touch_race.py buttons|tilt|wheel|stick OUTPUT_PREFIX")
     scheme, prefix = sys.argv[1], sys.argv[2]
     cruise = float(os.environ.get("TR_KMH", CRUISE))
+    top = float(os.environ.get("TR_TOP", cruise))
     give_up = float(os.environ.get("TR_SECONDS", "150"))
     shot_at = float(os.environ.get("TR_SHOT", "12"))
     here = os.path.dirname(os.path.abspath(__file__))
@@ -233,14 +274,14 @@ def main():
     proc = subprocess.Popen([game, "--level", level, "--touch", "--size", "%dx%d" % (W, H), "--telemetry", telemetry],
                             stdout=log, stderr=subprocess.STDOUT)
     try:
-        result = race(scheme, prefix, telemetry, cruise, give_up, shot_at)
+        result = race(scheme, prefix, telemetry, cruise, top, give_up, shot_at)
     finally:
         proc.terminate()
         proc.wait()
     print(json.dumps(result))
 
 
-def race(scheme, prefix, telemetry, cruise, give_up, shot_at):
+def race(scheme, prefix, telemetry, cruise, top, give_up, shot_at):
     time.sleep(3.0)  # the window opens and the intro starts
     for window in subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True).stdout.split():
         xdo("windowfocus", window)
@@ -260,6 +301,7 @@ def race(scheme, prefix, telemetry, cruise, give_up, shot_at):
     start = time.time()
     respawns = resets = 0
     slow_since = None
+    straight_since = None
     last = None  # the last error seen and when
     trace = open(prefix + "-trace.txt", "w")
     shot = False
@@ -284,10 +326,22 @@ def race(scheme, prefix, telemetry, cruise, give_up, shot_at):
             subprocess.run(["import", "-display", DISPLAY, "-window", "root", prefix + "-race.png"])
             shot = True
         kmh = eye.speed_kmh(telemetry)
-        if kmh < cruise - 6:
+        # Full gas on a straight seen for a while, the cruising speed where a bend shows ahead; a
+        # bike far too fast for the bend brakes.
+        seen = strip(img)
+        middle = eye.deck_middle(seen, calibrate=now < 1.5)
+        bend = bend_ahead(img, middle) if top > cruise else None
+        if bend is None or abs(bend) > BEND or abs(middle - W / 2) > BEND / 2:
+            straight_since = None
+        elif straight_since is None:
+            straight_since = now
+        target = top if straight_since is not None and now - straight_since > 0.4 else cruise
+        if kmh < target - 6:
             gas.set(True)
-        elif kmh > cruise + 2:
+        elif kmh > target + 2:
             gas.set(False)
+        if kmh > target + OVER and now > 6:
+            brake(steering, 0.15)
         # Stuck (against a kerb, or upset): the race screen's RESET puts the bike back.
         slow_since = (slow_since or now) if kmh < 3 and now > 6 else None
         if slow_since is not None and now - slow_since > 4:
@@ -297,12 +351,11 @@ def race(scheme, prefix, telemetry, cruise, give_up, shot_at):
             resets += 1
             slow_since = None
             continue
-        middle = eye.deck_middle(strip(img), calibrate=now < 1.5)
         if middle is not None:
             error = middle - W / 2
             rate = (error - last[0]) / max(now - last[1], 0.05) if last else 0.0
             last = (error, now)
-            trace.write("%.2f %.1f %.0f %.0f\n" % (now, kmh, error, rate))
+            trace.write("%.2f %.1f %.0f %.0f %s %.0f\n" % (now, kmh, error, rate, bend, target))
             steering.steer(error + DAMPING * rate)
     steering.let_go()
     gas.set(False)

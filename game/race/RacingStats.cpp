@@ -5,6 +5,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/data/Reflect.h"
+#include "game/race/LevelComplete.h"
 
 namespace game {
 
@@ -116,7 +117,10 @@ int RacingStats::Rank() const {
 
 void RacingStats::Update() {
     if (!isRaceStar) return;
-    if (_playerpos) _playerpos->setText(engine::ToText(Rank()));
+    // Over the line the place is settled: riders running on past the finish do not pass the player.
+    const LevelComplete* finish = LevelComplete::Instance();
+    const int place = finish ? finish->PlayerPlace() : 0;
+    if (_playerpos) _playerpos->setText(engine::ToText(place > 0 ? place : Rank()));
 }
 
 SKY_COMPONENT(RacingStats, engine::Component) {

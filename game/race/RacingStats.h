@@ -5,7 +5,8 @@
 // Each frame while isRaceStar: p = the player's route position; rank = opponents + 1, less one
 // for every opponent whose route position is below p. A route position is the index + 1 of the
 // nearest route point (the first of equally near ones), or 0 without route points; so an
-// opponent level with the player counts as ahead.
+// opponent level with the player counts as ahead. Once the player has crossed the finish, the
+// place it crossed in is shown instead.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -70,6 +70,27 @@ TEST_F(FinishTest, PlayerFirstWinsAndIsPaidTheTimeItCrossedIn) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
+TEST_F(FinishTest, OverTheLineThePositionIsThePlaceCrossedIn) {
+    stats->_playerpos = Label("Position");
+    for (int i = 0; i < 20; ++i) {
+        GameObject* point = Object("Route" + std::to_string(i));
+        point->transform().setPosition(Vector3(0, Deck, 5.0f * static_cast<float>(i)));
+        stats->waypoints.emplace_back(&point->transform());
+    }
+    stats->player = player;
+    stats->opponents = {Opponent(0)};
+    stats->isRaceStar = true;
+    Seconds(4.2f);
+    Send(player);
+    Seconds(0.5f);
+    ASSERT_EQ(finish->PlayerPlace(), 1);
+    // An opponent running on past the finish is further along the route than the stopped winner.
+    Body(Opponent(0))->setPosition(Vector3(4, Deck + 0.1f, 90.0f));
+    Frames(1);
+    EXPECT_EQ(stats->_playerpos->text(), "1");
+    EXPECT_EQ(stats->Rank(), 2) << "the route alone would put the opponent ahead";
+}
+
 TEST_F(FinishTest, CrossingBehindOpponentsLosesAndDeductsTheScore) {
     for (int ahead : {1, 2}) {
         SCOPED_TRACE(ahead);
