@@ -192,7 +192,8 @@ def screen():
     select_rider["active"] = False
     bikes_tab, riders_tab = tab("Bikes", "BIKES", 40), tab("Riders", "RIDERS", 340)
     make_step(nxt, T, UI + "/Next", (150, 150), "Browse the bikes", (0, 150), (400, 84), radius=75)
-    make_step(riders_tab, T, UI + "/Riders", (280, 100), "Riders are here", (0, -120), (400, 84), radius=30)
+    # Beside the tab: below it lies the card with the item's name.
+    make_step(riders_tab, T, UI + "/Riders", (280, 100), "Riders are here", (380, 0), (400, 84), radius=30)
     make_step(bikes_tab, T, UI + "/Bikes", (280, 100), "Back to the bikes: buy one, then select it", (300, -120),
               (640, 84), radius=30)
     # Along the bottom, under the controls: a tall rider fills the top of the view.
@@ -216,7 +217,8 @@ def screen():
                      hand_rotation=90)
     return canvas(UI, [touch] + back + [
         node("Heading", [rect((0.5, 1), (0, -50), (1000, 110), (0.5, 1)), text("GARAGE", 80, WHITE), shadow(0.45, 6)]),
-        header, bikes_tab, riders_tab, info_card(), price_badge("BikePrice", "Price"),
+        # The tabs after the card, so their tutorial captions draw over it.
+        header, info_card(), bikes_tab, riders_tab, price_badge("BikePrice", "Price"),
         price_badge("RiderPrice", "Price"), prev, nxt, unlock, select_bike, select_rider, hint, toast, guide])
 
 

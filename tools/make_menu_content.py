@@ -177,8 +177,8 @@ def showcase_panel():
     template = button("ShowcaseButton", rect((0.5, 1), (0, 0), (560, 96), (0.5, 1)), BLUE, "SCENE", size=34, radius=28,
                       shadow_drop=4)
     template["active"] = False
-    # However many scenes the build gains, they scroll inside the card.
-    scroll = node("Scroll", [rect((0.5, 1), (0, -170), (620, 550), (0.5, 1)), image("#00000000", sprite=None),
+    # However many scenes the build gains, they scroll inside the card; the five of today fit whole.
+    scroll = node("Scroll", [rect((0.5, 1), (0, -170), (620, 590), (0.5, 1)), image("#00000000", sprite=None),
                              {"type": "ScrollRect", "content": "./Viewport/List", "viewport": "./Viewport",
                               "horizontal": False, "vertical": True, "movementType": "Clamped", "inertia": True}], [
         node("Viewport", [fill_parent(), {"type": "RectMask2D"}], [
@@ -186,7 +186,7 @@ def showcase_panel():
                           {"type": "VerticalLayoutGroup", "spacing": 20, "childAlignment": "UpperCenter",
                            "padding": {"left": 0, "right": 0, "top": 6, "bottom": 14}},
                           {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [template])])])
-    card = panel("Card", rect((0.5, 0.5), (0, 0), (700, 760)), "SHOWCASE", [
+    card = panel("Card", rect((0.5, 0.5), (0, 0), (700, 800)), "SHOWCASE", [
         label("About", rect((0, 1), (40, -86), (-160, 70), (0, 1), (1, 1)),
               "The engine's demo and test scenes. Esc comes back to this menu.", 26, DIM, "UpperLeft", False),
         scroll,
@@ -242,7 +242,7 @@ def main_menu():
     # of the menu waits until then.
     kids = {c["name"]: c for c in column["children"]}
     make_step(kids["Settings"], "Menu/Tutorial", "Menu/MenuPanel/Settings", (300, 120),
-              "Music, sound and graphics live here", (160, -118), (620, 84), radius=34)
+              "Music, sound and graphics live here", (160, -110), (620, 72), radius=34)
     make_step(kids["Play"], "Menu/Tutorial", "Menu/MenuPanel/Play", (620, 170))
     others = (["Menu/MenuPanel/Garage", "Menu/MenuPanel/Showcase", "Menu/QuitButton"]
               + ["Menu/Controls/%s" % n for _, n in SCHEMES]

@@ -33,7 +33,8 @@ def _card(i, title, words, caption):
     return node("Card%d" % i, [rect((0, 0.5), (40, 70), (760, 330), (0, 0.5)), image("#0E1A33EE", radius=40),
                                shadow(0.35, 10)], [
         label("Title", rect((0, 1), (40, -22), (-80, 60), (0, 1), (1, 1)), title, 46, GOLD_TEXT, "MiddleLeft"),
-        label("Words", rect((0, 1), (40, -88), (-80, 110), (0, 1), (1, 1)), words, 32, WHITE, "UpperLeft", False),
+        # A column left of the step button: the hand bobs above the button, over the card's right half.
+        label("Words", rect((0, 1), (40, -88), (380, 220), (0, 1)), words, 32, WHITE, "UpperLeft", False),
         step,
     ], active=i == 0)
 

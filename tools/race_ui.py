@@ -89,10 +89,11 @@ def panel(name, title, title_color, buttons, extra=None, height=620, components=
         "children": [card("Card", rect((0.5, 0.5), (0, 0), (width, height)), children=kids)]}
 
 
-def countdown_badge(name, text, color, width=220):
-    # High on the screen, clear of the bike the intro shows.
+def countdown_badge(name, text, color, width=220, height=220):
+    # High on the screen, clear of the bike the intro shows. The badges stay on until the start, so
+    # a later one must be big enough to hide the shadows of those beneath it.
     return {"name": name, "active": False, "components": [
-        rect((0.5, 1), (0, -60), (width, 220), pivot=(0.5, 1)),
+        rect((0.5, 1), (0, -60), (width, height), pivot=(0.5, 1)),
         {"type": "Image", "sprite": "RoundedRect", "color": color, "cornerRadius": 110, "raycastTarget": False},
         {"type": "Shadow", "effectColor": [0, 0, 0, 0.4], "effectDistance": [0, -10]}],
         "children": [label("Label", text, 150, rect(stretch=(0, 0)))]}
@@ -132,8 +133,9 @@ def pause_panel():
     chooser = [label("ControlsCaption", "TOUCH CONTROLS", 34, rect((0.5, 1), (0, -205), (900, 50), pivot=(0.5, 1)),
                      color="#9FB4E0")]
     for i, name in enumerate(SCHEMES):
+        # On the button's corner, above its name (a long one reaches the corner).
         tick = {"name": "Tick", "active": i == 0, "components": [
-            rect((1, 1), (10, 10), (60, 60), pivot=(1, 1)),
+            rect((1, 1), (25, 22), (60, 60), pivot=(1, 1)),
             {"type": "Image", "sprite": "Circle", "color": GREEN, "raycastTarget": False}],
             "children": [{"name": "Check", "components": [rect(stretch=(-18, -18)),
                                                           {"type": "Image", "sprite": "Check", "color": WHITE,
@@ -198,7 +200,7 @@ def canvas():
         countdown_badge("Count3", "3", RED),
         countdown_badge("Count2", "2", ORANGE),
         countdown_badge("Count1", "1", GOLD),
-        countdown_badge("Go", "GO!", GREEN, width=420),
+        countdown_badge("Go", "GO!", GREEN, width=420, height=240),
         pause_panel(),
         fall_panel(),
         game_over_panel(),

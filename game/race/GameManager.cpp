@@ -289,7 +289,13 @@ void GameManager::waitTime() { engine::Time::setTimeScale(0.0f); }
 
 void GameManager::GeTAudioSource() {
     audioSources.clear();
-    for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>()) audioSources.emplace_back(s);
+    // The race scene's own sources only: the sound service's music and jingles live on across
+    // scenes and keep the player's volumes (a resume would otherwise put the music at full volume
+    // and a result would cut its own jingle).
+    const engine::Scene* race = &engine::SceneManager::GetActiveScene();
+    for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>()) {
+        if (s->gameObject().scene() == race) audioSources.emplace_back(s);
+    }
 }
 
 void GameManager::SetAudioSources(bool on) {

@@ -10,6 +10,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdsManager.h"
 #include "game/common/PrefKeys.h"
 #include "game/menus/ShowcaseMenu.h"
@@ -171,9 +172,17 @@ TEST_F(MainMenuTest, ShowcaseListsEveryBuildSceneAfterTheGamesOwnAndOpensThem) {
     Tap("Menu/MenuPanel/Showcase");
     const int count = engine::SceneManager::sceneCountInBuildSettings();
     ASSERT_GT(count, 5);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect viewport = engine::RectTransform::Of(*Find("Menu/Overlays/Showcase/Card/Scroll/Viewport")).ScreenRect();
     for (int i = 5; i < count; ++i) {
         const std::string name = engine::SceneManager::GetBuildEntry(i)->name;
-        EXPECT_TRUE(Shown("Menu/Overlays/Showcase/Card/Scroll/Viewport/List/" + name)) << name;
+        const std::string path = "Menu/Overlays/Showcase/Card/Scroll/Viewport/List/" + name;
+        EXPECT_TRUE(Shown(path)) << name;
+        // The first five show whole before any scrolling; later ones scroll into view.
+        const engine::Rect r = engine::RectTransform::Of(*Find(path)).ScreenRect();
+        if (i < 10) {
+            EXPECT_TRUE(viewport.Contains(r.min()) && viewport.Contains(r.max())) << name << " is cut off";
+        }
     }
     EXPECT_FALSE(Shown("Menu/Overlays/Showcase/Card/Scroll/Viewport/List/GamePlay"));
     Tap("Menu/Overlays/Showcase/Card/Scroll/Viewport/List/RenderDemo");

@@ -213,6 +213,28 @@ TEST_F(GameManagerTest, GameOverScoresTheMovingBikesPlayTime) {
     }
 }
 
+// Pause, resume and a game over reach the race scene's own sources only: the sound service, kept
+// across scenes, keeps the volume the player set for the music.
+TEST_F(GameManagerTest, TheSoundServiceKeepsThePlayersVolumeThroughPauseAndResults) {
+    Build(1, 0);
+    auto* engineSound = Object("EngineSound")->AddComponent<engine::AudioSource>();
+    engine::GameObject* service = Object("Service");
+    engine::Object::DontDestroyOnLoad(service);
+    auto* music = service->AddComponent<engine::AudioSource>();
+    music->setVolume(0.4f);
+    gm->GeTAudioSource();
+    gm->pause();
+    EXPECT_TRUE(engineSound->mute());
+    EXPECT_FALSE(music->mute());
+    gm->Resume();
+    EXPECT_EQ(engineSound->volume(), 1.0f);
+    EXPECT_EQ(music->volume(), 0.4f);
+    gm->GameOver();
+    EXPECT_TRUE(engineSound->mute());
+    EXPECT_FALSE(music->mute());
+    EXPECT_EQ(music->volume(), 0.4f);
+}
+
 TEST_F(GameManagerTest, PauseStopsTimeAfterASecondAndResumeRestoresFullVolume) {
     Build(1, 0);
     auto* source = Object("Music")->AddComponent<engine::AudioSource>();
