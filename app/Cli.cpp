@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -230,6 +232,19 @@ std::string Usage() {
         out += left + f.help + "\n";
     }
     return out;
+}
+
+int WriteReport(const std::string& text, const std::string& file) {
+    if (file.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    std::ofstream out(file, std::ios::binary);
+    if (!(out << text)) {
+        std::fprintf(stderr, "skyramp: --report %s: cannot be written\n", file.c_str());
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace app

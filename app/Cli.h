@@ -40,4 +40,8 @@ struct CliResult {
 CliResult ParseCommandLine(const std::vector<std::string>& args, CliOptions& out);
 std::string Usage();
 
+// Writes a run's report where --report says (`file`), or to standard output without one: exit
+// code 0, or 2 when the file cannot be written.
+int WriteReport(const std::string& text, const std::string& file);
+
 }  // namespace app

@@ -294,17 +294,7 @@ int RunDrive(engine::Engine& engine, const CliOptions& options) {
         if (report.interrupted) return engine::StopSignals::Received() ? 0 : 1;
         return error.rfind("--spawn", 0) == 0 ? 2 : 1;
     }
-    const std::string text = ReportJson(report);
-    if (options.report.empty()) {
-        std::fputs(text.c_str(), stdout);
-        return 0;
-    }
-    std::ofstream out(options.report, std::ios::binary);
-    if (!(out << text)) {
-        std::fprintf(stderr, "skyramp: --report %s: cannot be written\n", options.report.c_str());
-        return 2;
-    }
-    return 0;
+    return WriteReport(ReportJson(report), options.report);
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -198,17 +197,7 @@ int RunAutopilotRace(engine::Engine& engine, const CliOptions& options) {
         engine::RenderSystem::Get().RequestScreenshot(options.screenshot);
         engine.Frame(engine::Time::fixedDeltaTime());
     }
-    const std::string text = RaceReportJson(report);
-    if (options.report.empty()) {
-        std::fputs(text.c_str(), stdout);
-        return 0;
-    }
-    std::ofstream out(options.report, std::ios::binary);
-    if (!(out << text)) {
-        std::fprintf(stderr, "skyramp: --report %s: cannot be written\n", options.report.c_str());
-        return 2;
-    }
-    return 0;
+    return WriteReport(RaceReportJson(report), options.report);
 }
 
 }  // namespace app
