@@ -32,6 +32,9 @@ SKY_RECORD(RaceAIConfig) {
     t.Field("BrakeForLimitAhead", &RaceAIConfig::BrakeForLimitAhead);
     t.Field("BrakeReleaseAngle", &RaceAIConfig::BrakeReleaseAngle);
     t.Field("BesideClearance", &RaceAIConfig::BesideClearance);
+    t.Field("PaceSpread", &RaceAIConfig::PaceSpread);
+    t.Field("AggressivenessSpread", &RaceAIConfig::AggressivenessSpread);
+    t.Field("TurnSlowDownSpread", &RaceAIConfig::TurnSlowDownSpread);
 }
 
 SKY_ASSET(BaseAIConfigAsset, engine::ScriptableObject) { t.Field("AIConfig", &BaseAIConfigAsset::AIConfig); }

@@ -43,6 +43,11 @@ struct RaceAIConfig {
     // from it and does not move back toward the line over it. Narrow bikes pass inside the side
     // rays' reach (0: off).
     float BesideClearance = 0.0f;
+    // A rider's form for one race, drawn from the seeded random source as it starts, so a seed
+    // replays its race and another seed gives another (0: the tuning as it stands).
+    float PaceSpread = 0.0f;           // fraction: target speeds scaled by 1 +- up to this (0.04 = 4%)
+    float AggressivenessSpread = 0.0f; // added to Aggressiveness, +- up to this (result kept in 0..1)
+    float TurnSlowDownSpread = 0.0f;   // fraction: LookAngleSppedFactor scaled by 1 +- up to this
 };
 
 class BaseAIConfigAsset : public engine::ScriptableObject {

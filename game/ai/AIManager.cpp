@@ -24,13 +24,17 @@ void AIManager::waitt() {
     }
     AIPath* path = _aiPaths[static_cast<size_t>(index)].get();
     path->gameObject().SetActive(true);
-    if (_racecontrol) _racecontrol->AIPath = path;
+    if (!_racecontrol) return;
+    _racecontrol->AIPath = path;
+    const auto i = static_cast<size_t>(index);
+    _racecontrol->LevelPace = i < PaceByLevel.size() ? PaceByLevel[i] : 1.0f;
 }
 
 SKY_COMPONENT(AIManager, engine::Component) {
     t.Field("_racecontrol", &AIManager::_racecontrol);
     t.Field("_aiPaths", &AIManager::_aiPaths);
     t.Field("index", &AIManager::index);
+    t.Field("PaceByLevel", &AIManager::PaceByLevel);
     t.Op("waitt", &AIManager::waitt);
 }
 

@@ -54,6 +54,18 @@ float RaceAIControl::ThrottleRatio(float wanted, float speed) {
     return std::clamp(wanted / speed - 1.0f, -1.0f, 1.0f);
 }
 
+RaceAIControl::Form RaceAIControl::DrawForm(const game::BaseAIConfig& base, const game::RaceAIConfig& race,
+                                            float levelPace) {
+    // Uniform in 1 +- spread (no draw without a spread, so other random uses keep their order).
+    auto scale = [](float spread) { return spread > 0.0f ? 1.0f + engine::Random::Range(-spread, spread) : 1.0f; };
+    Form form;
+    form.Pace = std::max(levelPace, 0.0f) * scale(std::clamp(race.PaceSpread, 0.0f, 0.5f));
+    const float a = race.AggressivenessSpread;
+    form.Aggressiveness = std::clamp(race.Aggressiveness + (a > 0.0f ? engine::Random::Range(-a, a) : 0.0f), 0.0f, 1.0f);
+    form.LookAngleSppedFactor = base.LookAngleSppedFactor * scale(std::clamp(race.TurnSlowDownSpread, 0.0f, 0.5f));
+    return form;
+}
+
 void RaceAIControl::Start() {
     farward = false;
     Invoke("wait", StartDelay);
@@ -65,6 +77,10 @@ void RaceAIControl::wait() {
     if (!enabled()) return;
     auto* race = dynamic_cast<RaceAIConfigAsset*>(AIConfigAsset.get());
     RaceAIConfig = race ? race->RaceAIConfig : game::RaceAIConfig{};
+    const Form form = DrawForm(BaseAIConfig, RaceAIConfig, LevelPace);
+    pace_ = form.Pace;
+    RaceAIConfig.Aggressiveness = form.Aggressiveness;
+    BaseAIConfig.LookAngleSppedFactor = form.LookAngleSppedFactor;
     StartHits();
     // Hold the lane of the grid slot: every rider steering onto the one line at the start
     // would run into the bikes ahead.
@@ -142,7 +158,9 @@ void RaceAIControl::ForwardMove() {
     // Turn slow-down.
     const float lookAngle = Vector3::Angle(Vector3::forward, FlatLocal(t, TurnPredictionPoint_.Position));
     const float k = TurnSpeedFactor(lookAngle, LookAngleSppedFactor());
-    float targetSpeed = std::clamp(MinSpeed() + k * (SpeedLimit() - MinSpeed()), MinSpeed(), MaxSpeed());
+    const float minSpeed = MinSpeed() * pace_, maxSpeed = std::max(MaxSpeed() * pace_, minSpeed);
+    const float limit = SpeedLimit() * pace_;
+    float targetSpeed = std::clamp(minSpeed + k * (limit - minSpeed), minSpeed, maxSpeed);
 
     // The vehicle ahead.
     if (AheadRB) {
@@ -151,8 +169,8 @@ void RaceAIControl::ForwardMove() {
     }
 
     // Throttle.
-    float wanted = std::min(SpeedLimit(), targetSpeed);
-    if (RaceAIConfig.BrakeForLimitAhead) wanted = std::min(wanted, TurnPredictionPoint_.SpeedLimit);
+    float wanted = std::min(limit, targetSpeed);
+    if (RaceAIConfig.BrakeForLimitAhead) wanted = std::min(wanted, TurnPredictionPoint_.SpeedLimit * pace_);
     float ratio = ThrottleRatio(wanted, v);
     if (ratio < 0.0f) ratio *= BrakeShare(car.VelocityAngle(), RaceAIConfig.BrakeReleaseAngle);
     setVertical(ratio);
@@ -293,6 +311,7 @@ void RaceAIControl::UpdateBeside() {
 
 SKY_COMPONENT(RaceAIControl, game::PositioningAIControl) {
     t.Field("StartDelay", &RaceAIControl::StartDelay);
+    t.Field("LevelPace", &RaceAIControl::LevelPace);
     t.Op("wait", &RaceAIControl::wait);
     t.Op("StartHits", &RaceAIControl::StartHits);
 }

@@ -2,7 +2,9 @@
 // RaceAIControl: the driver of every opponent bike (and of the player's bike on autopilot).
 // It waits StartDelay (6 s) after its first activation (the start of the race), then starts (`wait`) on the
 // lane of its grid slot: its sideways offset begins at its distance from the line (within the
-// overtaking zone), so the grid does not steer onto one line at once.
+// overtaking zone), so the grid does not steer onto one line at once. Starting, it draws its form
+// for the race (DrawForm): a pace on its target speeds, its aggressiveness and its turn slow-down
+// angle, each within the spread its tuning allows, times the level's pace (LevelPace).
 //
 // Physics step, in order:
 //   1. at the end of an open path: hand brake, no throttle, no steering; nothing else;
@@ -12,7 +14,7 @@
 //      a. a steering target and a farther turn-prediction point ahead on the path, both further
 //         ahead the faster the vehicle goes;
 //      b. turn slow-down: the further the prediction point lies off the nose, the nearer the
-//         target speed falls to MinSpeed;
+//         target speed falls to MinSpeed (MinSpeed, MaxSpeed and the path's limits times Pace);
 //      c. the vehicle ahead (front rays): the target speed is pulled toward its speed, the more
 //         the closer and the less aggressive the driver;
 //      d. throttle or brake in proportion to the gap between wanted and present speed;
@@ -39,6 +41,17 @@ namespace game {
 class RaceAIControl : public PositioningAIControl {
 public:
     float StartDelay = 6.0f;  // s after first activation before the driver starts (the race's start)
+    float LevelPace = 1.0f;   // factor on the target speeds for the level raced (set by AIManager)
+
+    // A rider's form for one race.
+    struct Form {
+        float Pace = 1.0f;                  // factor on MinSpeed, MaxSpeed and the path's speed limits
+        float Aggressiveness = 0.0f;        // 0..1, in place of the tuning's
+        float LookAngleSppedFactor = 0.0f;  // degrees, in place of the tuning's
+    };
+    // Draws a form from the seeded random source within the tuning's spreads (no draw for a
+    // spread of 0); `levelPace` scales the drawn pace.
+    static Form DrawForm(const game::BaseAIConfig& base, const game::RaceAIConfig& race, float levelPace);
 
     bool Reverse = false;          // backing up now
     float ReverseTimer = 0.0f;     // s counted while stuck, then while backing up
@@ -61,6 +74,8 @@ public:
     // Sideways offset from the path's line, m, + to the right.
     float CurrentHorizontalOffset() const { return CurrentHorizontalOffset_; }
     const game::RaceAIConfig& RaceConfig() const { return RaceAIConfig; }
+    // Factor on the target speeds in this race (level and rider), 1 before the start.
+    float Pace() const { return pace_; }
     // How often the stuck handling has reset the vehicle.
     int Resets() const { return resets_; }
 
@@ -113,6 +128,7 @@ private:
     RoutePoint TargetPoint_;
     RoutePoint TurnPredictionPoint_;
     float CurrentHorizontalOffset_ = 0.0f;
+    float pace_ = 1.0f;
     int resets_ = 0;
 };
 

@@ -426,10 +426,12 @@ TEST_F(AIManagerTest, SwitchesOnTheStoredLevelsPathForTheDriver) {
     auto* manager = bike->AddComponent<game::AIManager>();
     manager->_racecontrol = driver;
     for (game::AIPath* p : paths) manager->_aiPaths.emplace_back(p);
+    manager->PaceByLevel = {0.9f, 0.95f};
     bike->SetActive(true);
     EXPECT_EQ(game::AIManager::Instance(), manager);
     EXPECT_EQ(manager->index, 1);
     EXPECT_EQ(driver->AIPath.get(), paths[1]);
+    EXPECT_FLOAT_EQ(driver->LevelPace, 0.95f);
     EXPECT_TRUE(paths[1]->gameObject().activeSelf());
     EXPECT_FALSE(paths[0]->gameObject().activeSelf());
     EXPECT_FALSE(paths[2]->gameObject().activeSelf());
@@ -438,6 +440,10 @@ TEST_F(AIManagerTest, SwitchesOnTheStoredLevelsPathForTheDriver) {
     manager->waitt();
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[Opponent] AIManager has no AI path for level 5"));
     EXPECT_EQ(driver->AIPath.get(), paths[1]);
+    // A level past the pace table rides at the tuning's own pace.
+    manager->index = 2;
+    manager->waitt();
+    EXPECT_FLOAT_EQ(driver->LevelPace, 1.0f);
     engine::PlayerPrefs::ResetInMemory();
 }
 

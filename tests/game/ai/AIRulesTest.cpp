@@ -2,9 +2,11 @@
 // ahead, the throttle ratio, the sideways-offset rules, the Vertical split and boost zones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Core.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/AITrigger.h"
 #include "game/ai/RaceAIControl.h"
@@ -54,6 +56,53 @@ TEST(RaceAIRules, TheBrakeEasesOffAsTheBikeSlides) {
         float angle, release, share;
     } cases[] = {{0, 2, 1}, {2, 2, 1}, {-3, 2, 0.5f}, {4, 2, 0}, {30, 2, 0}, {30, 0, 1}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(RaceAIControl::BrakeShare(c.angle, c.release), c.share) << c.angle;
+}
+
+TEST(RaceAIRules, ARidersFormComesFromTheSeedAndStaysWithinItsSpreads) {
+    game::BaseAIConfig base;
+    base.LookAngleSppedFactor = 60;
+    game::RaceAIConfig race;
+    race.Aggressiveness = 0.1f;
+    race.PaceSpread = 0.05f;
+    race.AggressivenessSpread = 0.2f;
+    race.TurnSlowDownSpread = 0.1f;
+    auto draw = [&](uint32_t seed) {
+        engine::Random::InitState(seed);
+        return RaceAIControl::DrawForm(base, race, 1.1f);
+    };
+    const auto a = draw(7), again = draw(7), other = draw(8);
+    EXPECT_EQ(a.Pace, again.Pace);
+    EXPECT_EQ(a.Aggressiveness, again.Aggressiveness);
+    EXPECT_EQ(a.LookAngleSppedFactor, again.LookAngleSppedFactor);
+    EXPECT_NE(a.Pace, other.Pace);
+
+    // Over many seeds: always within the spreads (the level's pace times 1 +- 5%), and the spread
+    // is used, not a fixed offset.
+    float lo = 10, hi = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        const auto f = draw(seed);
+        ASSERT_GE(f.Pace, 1.1f * 0.95f - 1e-5f) << seed;
+        ASSERT_LE(f.Pace, 1.1f * 1.05f + 1e-5f) << seed;
+        ASSERT_GE(f.Aggressiveness, 0.0f) << seed;  // 0.1 - 0.2 clamps at 0
+        ASSERT_LE(f.Aggressiveness, 0.3f + 1e-5f) << seed;
+        ASSERT_GE(f.LookAngleSppedFactor, 54.0f - 1e-4f) << seed;
+        ASSERT_LE(f.LookAngleSppedFactor, 66.0f + 1e-4f) << seed;
+        lo = std::min(lo, f.Pace);
+        hi = std::max(hi, f.Pace);
+    }
+    EXPECT_LT(lo, 1.1f * 0.97f);
+    EXPECT_GT(hi, 1.1f * 1.03f);
+
+    // Without spreads the tuning stands and the random source is left alone.
+    const game::RaceAIConfig plain;
+    engine::Random::InitState(7);
+    const auto f = RaceAIControl::DrawForm(base, plain, 1.0f);
+    const float next = engine::Random::value();
+    engine::Random::InitState(7);
+    EXPECT_EQ(next, engine::Random::value());
+    EXPECT_EQ(f.Pace, 1.0f);
+    EXPECT_EQ(f.Aggressiveness, plain.Aggressiveness);
+    EXPECT_EQ(f.LookAngleSppedFactor, 60.0f);
 }
 
 class OffsetRules : public testing_support::EngineTest {

@@ -1,11 +1,14 @@
 // A seeded race of a mid level in the race scene, headless: the autopilot and the three
-// opponents, each ridden by the racing AI, all finish within par, every crossing counted.
+// opponents, each ridden by the racing AI, all finish within par, every crossing counted; and
+// each opponent's pace for the race, drawn from the seed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "app/RaceRun.h"
+#include "game/ai/AIManager.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/ai/AIRespawn.h"
 #include "game/ai/RaceAIControl.h"
@@ -29,7 +32,52 @@ protected:
         engine::Time::setTimeScale(1.0f);
         EngineTest::TearDown();
     }
+
+    // Level 10's race from `seed`, run until every rider has set off (8 s); the opponents' paces.
+    std::vector<float> OpponentPaces(uint32_t seed) {
+        app::CliOptions options;
+        options.level = 10;
+        options.headless = true;
+        options.autopilot = true;
+        options.seed = seed;
+        engine::Random::InitState(seed);
+        std::vector<float> paces;
+        if (!engine->LoadSceneNow(app::PrepareRace(options))) {
+            ADD_FAILURE() << log->Dump();
+            return paces;
+        }
+        std::string error;
+        if (!app::AttachAutopilot(error)) ADD_FAILURE() << error;
+        Frames(400);
+        game::GameManager* gm = game::GameManager::Instance();
+        // The autopilot's tuning has no spread: it rides as tuned whatever the seed.
+        EXPECT_EQ(gm->currentbike->GetComponent<game::RaceAIControl>()->Pace(), 1.0f);
+        for (const auto& o : gm->_racingStats->opponents) {
+            const auto* driver = o->GetComponent<game::RaceAIControl>();
+            const auto* manager = o->GetComponent<game::AIManager>();
+            EXPECT_TRUE(driver->farward) << o->name();
+            EXPECT_EQ(driver->LevelPace, manager->PaceByLevel.at(10)) << o->name();
+            const float spread = driver->RaceConfig().PaceSpread;
+            EXPECT_GT(spread, 0.0f) << o->name();
+            EXPECT_LE(spread, 0.05f) << o->name() << ": a rider should still ride like its band";
+            EXPECT_GE(driver->Pace(), driver->LevelPace * (1.0f - spread) - 1e-5f) << o->name();
+            EXPECT_LE(driver->Pace(), driver->LevelPace * (1.0f + spread) + 1e-5f) << o->name();
+            paces.push_back(driver->Pace());
+        }
+        return paces;
+    }
 };
+
+TEST_F(RaceWithOpponents, TheSeedDrawsEachOpponentsPaceWithinItsBand) {
+    const std::vector<float> first = OpponentPaces(7);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(OpponentPaces(7), first);
+    const std::vector<float> other = OpponentPaces(8);
+    ASSERT_EQ(other.size(), 3u);
+    EXPECT_NE(other, first);
+    // Riders of one race differ from each other too.
+    EXPECT_FALSE(first[0] == first[1] && first[1] == first[2]);
+}
 
 TEST_F(RaceWithOpponents, EveryRiderOfASeededMidLevelRaceFinishes) {
     app::CliOptions options;
