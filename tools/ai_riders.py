@@ -6,7 +6,7 @@ the rescue that puts a fallen rider back on the track. Used by make_race_content
 # Pace of the opponents on the first and the last level of each difficulty band (rookie 1-4,
 # club 5-9, expert 10-14, ace 15-19), a factor on their target speeds that rises evenly between:
 # the race grows harder level by level, not only where a band begins.
-BAND_PACE = [(1, 4, 0.96, 0.985), (5, 9, 0.985, 0.992), (10, 14, 0.992, 0.998), (15, 19, 0.998, 1.008)]
+BAND_PACE = [(1, 4, 0.965, 0.99), (5, 9, 0.988, 0.996), (10, 14, 0.994, 0.998), (15, 19, 0.998, 1.008)]
 
 
 def level_pace(index):

@@ -9,8 +9,10 @@ ZONE_HEIGHT = 3.0                # m above the deck
 
 
 def tuning_asset(index):
-    """The AI tuning asset of level `index`'s route: four tiers of rising pace, in the bands in
-    which the race wakes one, two and then all opponents (1 to 4, 5 to 9, 10 to 14, 15 to 19)."""
+    """The AI tuning asset of level `index`'s route: four tiers, in the bands in which the race
+    wakes one, two and then all opponents (1 to 4, 5 to 9, 10 to 14, 15 to 19). A tier sets how
+    boldly its riders ride and how far their form spreads from race to race; their pace, rising
+    level by level, comes with the opponents in the race scene (ai_riders.py)."""
     tiers = ["AIRaceRookie", "AIRaceClub", "AIRaceExpert", "AIRaceAce"]
     return tiers[0 if index < 5 else 1 if index < 10 else 2 if index < 15 else 3]
 
