@@ -98,13 +98,18 @@ protected:
         engine->AddModule(std::make_unique<engine::RenderSystem>());
         engine->AddModule(std::make_unique<engine::UISystem>());
         // Servers started at the same moment elsewhere may take the display number this one was
-        // given; start another then.
+        // given; start another then. On a crowded machine a new server may also refuse its first
+        // clients for a moment, so each one gets a few tries.
         std::string error;
         for (int attempt = 0; attempt < 5 && !display; ++attempt) {
             server = std::make_unique<BareXServer>("1280x720x24");
             if (server->display().empty()) continue;
             ::setenv("DISPLAY", server->display().c_str(), 1);
-            display = engine::Display::Open({engine::DisplayMode::Window, 640, 360, "resize test"}, error);
+            for (int knock = 0; knock < 4 && !display; ++knock) {
+                if (knock > 0) SDL_Delay(150);
+                display = engine::Display::Open({engine::DisplayMode::Window, 640, 360, "resize test"}, error);
+            }
+            if (!display) error += " on " + server->display();
         }
         ASSERT_NE(display, nullptr) << error;
 
