@@ -1,6 +1,7 @@
 // Synthesising the sound presets happens at start-up (or on first use of each clip).
 #include <benchmark/benchmark.h>
 
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/SoundPreset.h"
 #include "engine/core/Content.h"
 
@@ -15,5 +16,15 @@ void BM_SynthesizeAllPresets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SynthesizeAllPresets)->Unit(benchmark::kMillisecond);
+
+// A run nothing can hear: every preset is looked up (its size known) but none is synthesised.
+void BM_FindAllPresetsDeferred(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::ClipLibrary clips(engine::DefaultContentDir() / "audio/presets.json");
+        clips.setDeferRendering(true);
+        for (const std::string& name : clips.PresetNames()) benchmark::DoNotOptimize(clips.Find(name)->samples());
+    }
+}
+BENCHMARK(BM_FindAllPresetsDeferred)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,11 @@
 // game's clips are synthesised from the presets in content/audio/presets.json the first time
 // they are asked for; code can also make clips of its own (AudioClip::Create + SetData).
 //
+// A run that nothing can hear makes deferred clips: they know their size from the start and
+// render their samples the first time someone reads them.
+//
 // In scene data a clip field names a clip: "clip": "EngineMid" (or null).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +19,12 @@ namespace engine {
 
 class AudioClip final : public Object {
 public:
+    // Makes the interleaved samples of a deferred clip; it must give samples() * channels().
+    using Renderer = std::function<std::vector<float>()>;
+
     AudioClip(std::string name, int lengthSamples, int channels, int frequency);
+    // A deferred clip: `render` runs on the first read of the samples (data, GetData, SetData).
+    AudioClip(std::string name, int lengthSamples, int channels, int frequency, Renderer render);
 
     // A clip by name: one made with Create, or a preset (synthesised on first use). Null, with
     // an error in the log, when there is no such clip.
@@ -31,18 +40,23 @@ public:
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.0f; }
 
     // Interleaved samples, channels() per frame.
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const;
     // Copies samples out of / into the clip starting at a frame; false when they do not fit.
     bool GetData(float* out, int count, int offsetSamples) const;
     bool SetData(const float* in, int count, int offsetSamples);
     // Rises with every SetData, so the backend knows to upload the samples again.
     int version() const { return version_; }
+    // False while a deferred clip has not made its samples yet.
+    bool rendered() const { return !render_; }
 
 private:
+    void RenderNow() const;
+
     int frames_;
     int channels_;
     int frequency_;
-    std::vector<float> data_;
+    mutable std::vector<float> data_;
+    mutable Renderer render_;  // set until a deferred clip's samples are made
     int version_ = 0;
 };
 

@@ -71,6 +71,8 @@ AudioSystem::AudioSystem(Options options) : options_(std::move(options)) {
     if (device_) {
         for (int i = device_->slotCount() - 1; i >= 0; --i) freeSlots_.push_back(i);
     }
+    // Silent and not recording: no one hears a sample, so clips render only if something reads them.
+    clips_->setDeferRendering(output_ == Output::Silent);
     if (options_.synthesizeAll) clips_->SynthesizeAll();
 }
 

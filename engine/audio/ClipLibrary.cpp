@@ -24,9 +24,18 @@ AudioClip* ClipLibrary::Find(std::string_view name) {
     auto preset = presets_.presets.find(name);
     if (preset == presets_.presets.end()) return nullptr;
     const int rate = presets_.sampleRate;
-    std::vector<float> samples = synth::Render(preset->second, rate);
-    auto clip = std::make_unique<AudioClip>(std::string(name), static_cast<int>(samples.size()), 1, rate);
-    clip->SetData(samples.data(), static_cast<int>(samples.size()), 0);
+    std::unique_ptr<AudioClip> clip;
+    if (defer_) {
+        // The preset stays put in presets_ for as long as the clip lives.
+        const synth::Preset* recipe = &preset->second;
+        const int frames = static_cast<int>(synth::RenderedSize(*recipe, rate));
+        clip = std::make_unique<AudioClip>(std::string(name), frames, 1, rate,
+                                           [recipe, rate] { return synth::Render(*recipe, rate); });
+    } else {
+        std::vector<float> samples = synth::Render(preset->second, rate);
+        clip = std::make_unique<AudioClip>(std::string(name), static_cast<int>(samples.size()), 1, rate);
+        clip->SetData(samples.data(), static_cast<int>(samples.size()), 0);
+    }
     AudioClip* raw = clip.get();
     clips_.emplace(std::string(name), std::move(clip));
     return raw;
@@ -52,7 +61,9 @@ AudioClip* ClipLibrary::Create(std::string name, int lengthSamples, int channels
 }
 
 void ClipLibrary::SynthesizeAll() {
-    for (const auto& [name, preset] : presets_.presets) Find(name);
+    for (const auto& [name, preset] : presets_.presets) {
+        if (AudioClip* clip = Find(name)) clip->data();
+    }
 }
 
 std::vector<std::string> ClipLibrary::PresetNames() const {

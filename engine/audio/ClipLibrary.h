@@ -28,6 +28,10 @@ public:
 
     // Synthesises every preset not yet made (start-up, so the first race frame has no hitch).
     void SynthesizeAll();
+    // When nothing can hear the clips: presets found from now on render their samples only when
+    // they are read, knowing their size beforehand.
+    void setDeferRendering(bool defer) { defer_ = defer; }
+    bool defersRendering() const { return defer_; }
 
     bool presetsLoaded() const { return loaded_; }
     const std::string& error() const { return error_; }
@@ -37,6 +41,7 @@ public:
 private:
     synth::PresetSet presets_;
     bool loaded_ = false;
+    bool defer_ = false;
     std::string error_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::vector<std::unique_ptr<AudioClip>> retired_;  // replaced by a newer clip of the same name

@@ -3,6 +3,7 @@
 // synthesised from at start-up. A preset is either a stack of layers (an engine note, a burst of
 // filtered noise, a click) or a sequence (notes of a few instruments on a beat grid: jingles and
 // the music loop). The file format is described in content/audio/README.md.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -124,6 +125,9 @@ bool ParsePresets(const std::string& text, const std::string& displayName, Prese
 // Synthesises a preset as mono samples at the given rate. Deterministic: the same preset and
 // rate always give the same samples.
 std::vector<float> Render(const Preset& preset, int sampleRate);
+// Render(preset, sampleRate).size(), found without rendering the clip: layered clips and loops
+// have their length; a one-shot sequence renders only the notes that ring past its end.
+size_t RenderedSize(const Preset& preset, int sampleRate);
 
 // Note name ("C4", "F#3", "Bb2") to Hz; false if it is not one.
 bool NoteFrequency(const std::string& name, float& hz);

@@ -207,14 +207,32 @@ float AdsrAt(const Adsr& a, float t, float noteLength) {
     return a.release > 0 && r < a.release ? atOff * (1.0f - r / a.release) : 0.0f;
 }
 
+// Where a layer of a note starts and how many samples it runs, for a note held `seconds`.
+struct LayerSpan {
+    int begin;
+    int n;
+};
+LayerSpan SpanOf(const Instrument& ins, const Layer& l, float seconds, float sr) {
+    float layerSeconds = seconds;
+    if (ins.adsr.set) layerSeconds = seconds + ins.adsr.release;
+    else if (!l.envelope.empty()) layerSeconds = l.envelope.endTime();
+    return {static_cast<int>(l.start * sr), static_cast<int>(layerSeconds * sr)};
+}
+
+// The size RenderNote gives, without rendering.
+size_t NoteFrames(const Instrument& ins, float seconds, float sr) {
+    size_t size = 0;
+    for (const Layer& l : ins.layers) {
+        const LayerSpan span = SpanOf(ins, l, seconds, sr);
+        size = std::max(size, static_cast<size_t>(span.begin + span.n));
+    }
+    return size;
+}
+
 std::vector<float> RenderNote(const Instrument& ins, float hz, float seconds, float sr, Rng& rng) {
     std::vector<float> note;
     for (const Layer& l : ins.layers) {
-        float layerSeconds = seconds;
-        if (ins.adsr.set) layerSeconds = seconds + ins.adsr.release;
-        else if (!l.envelope.empty()) layerSeconds = l.envelope.endTime();
-        const int begin = static_cast<int>(l.start * sr);
-        const int n = static_cast<int>(layerSeconds * sr);
+        const auto [begin, n] = SpanOf(ins, l, seconds, sr);
         if (note.size() < static_cast<size_t>(begin + n)) note.resize(static_cast<size_t>(begin + n), 0.0f);
         RenderLayer(l, hz, n, sr, rng, note.data() + begin);
     }
@@ -245,10 +263,15 @@ std::vector<float> RenderLayered(const Preset& p, float sr) {
     return buf;
 }
 
-std::vector<float> RenderSequence(const Preset& p, float sr) {
+size_t SequenceLength(const Preset& p, float sr) { return static_cast<size_t>(std::max(1L, std::lround(p.length * sr))); }
+
+// Every note of the tracks mixed, before the loop fold or the trim. With tailOnly only the notes
+// that ring past the length are rendered: the samples past the length come out the same (the
+// others add nothing there), which is all the trim looks at.
+std::vector<float> MixSequence(const Preset& p, float sr, bool tailOnly) {
     const Sequence& s = p.sequence;
     const float secondsPerBeat = 60.0f / s.tempo;
-    const size_t length = static_cast<size_t>(std::max(1L, std::lround(p.length * sr)));
+    const size_t length = SequenceLength(p, sr);
     std::vector<float> buf(length, 0.0f);
     Rng rng(static_cast<uint64_t>(p.seed) * 0x9E3779B97F4A7C15ull + 7);
     for (const Track& track : s.tracks) {
@@ -256,7 +279,8 @@ std::vector<float> RenderSequence(const Preset& p, float sr) {
         for (const NoteEvent& e : track.notes) {
             const size_t begin = static_cast<size_t>(std::lround(e.startBeat * secondsPerBeat * sr));
             for (float hz : e.frequencies) {
-                Rng noteRng(rng.Next());
+                Rng noteRng(rng.Next());  // drawn for every note, so later notes keep their seeds
+                if (tailOnly && begin + NoteFrames(ins, e.beats * secondsPerBeat, sr) <= length) continue;
                 const std::vector<float> note = RenderNote(ins, hz, e.beats * secondsPerBeat, sr, noteRng);
                 if (buf.size() < begin + note.size()) buf.resize(begin + note.size(), 0.0f);
                 const float gain = track.gain * ins.gain * e.gain;
@@ -264,14 +288,25 @@ std::vector<float> RenderSequence(const Preset& p, float sr) {
             }
         }
     }
+    return buf;
+}
+
+// A one-shot runs on past its length while its notes ring; near-silence at the end is cut.
+size_t TrimmedEnd(const std::vector<float>& buf, size_t length) {
+    size_t end = buf.size();
+    while (end > length && std::fabs(buf[end - 1]) < 1e-6f) --end;
+    return end;
+}
+
+std::vector<float> RenderSequence(const Preset& p, float sr) {
+    std::vector<float> buf = MixSequence(p, sr, false);
+    const size_t length = SequenceLength(p, sr);
     if (p.loop) {
         // Notes ringing past the end sound again at the start, as they would when the loop repeats.
         for (size_t i = length; i < buf.size(); ++i) buf[i % length] += buf[i];
         buf.resize(length);
     } else {
-        size_t end = buf.size();
-        while (end > length && std::fabs(buf[end - 1]) < 1e-6f) --end;
-        buf.resize(end);
+        buf.resize(TrimmedEnd(buf, length));
     }
     return buf;
 }
@@ -306,6 +341,14 @@ std::vector<float> Render(const Preset& preset, int sampleRate) {
     std::vector<float> out = preset.isSequence ? RenderSequence(preset, sr) : RenderLayered(preset, sr);
     Normalize(out, preset.level, sr);
     return out;
+}
+
+size_t RenderedSize(const Preset& preset, int sampleRate) {
+    const float sr = static_cast<float>(sampleRate);
+    if (!preset.isSequence) return static_cast<size_t>(std::max(1, static_cast<int>(std::lround(preset.length * sr))));
+    const size_t length = SequenceLength(preset, sr);
+    if (preset.loop) return length;
+    return TrimmedEnd(MixSequence(preset, sr, true), length);
 }
 
 }  // namespace engine::synth
