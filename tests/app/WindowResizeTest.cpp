@@ -47,15 +47,17 @@ bool OnPath(const std::string& program) {
 // A private X server on a free display number, stopped when the test ends.
 class BareXServer {
 public:
-    explicit BareXServer(const char* screen) {
+    // `number` is the display to take; a server that cannot take it reports nothing.
+    BareXServer(const char* screen, int number) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addclose(&files, fds[0]);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        // Xvfb picks a free display number itself and writes it to the pipe once it is ready.
-        std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+        // Xvfb writes the display number to the pipe once it is ready for clients.
+        std::vector<std::string> args{"Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]),
+                                      "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -97,12 +99,14 @@ protected:
         engine->AddModule(std::make_unique<engine::InputSystem>());
         engine->AddModule(std::make_unique<engine::RenderSystem>());
         engine->AddModule(std::make_unique<engine::UISystem>());
-        // Servers started at the same moment elsewhere may take the display number this one was
-        // given; start another then. On a crowded machine a new server may also refuse its first
-        // clients for a moment, so each one gets a few tries.
+        // A display number of its own, far from the low numbers other servers take first (a
+        // server in another root on this machine shares the abstract socket names with us); one
+        // that is taken reports nothing and the next is tried. On a crowded machine a new server
+        // may also refuse its first clients for a moment, so each one gets a few tries.
         std::string error;
-        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
-            server = std::make_unique<BareXServer>("1280x720x24");
+        const int first = 200 + static_cast<int>(::getpid() % 600);
+        for (int attempt = 0; attempt < 8 && !display; ++attempt) {
+            server = std::make_unique<BareXServer>("1280x720x24", first + attempt * 7);
             if (server->display().empty()) continue;
             ::setenv("DISPLAY", server->display().c_str(), 1);
             for (int knock = 0; knock < 4 && !display; ++knock) {
