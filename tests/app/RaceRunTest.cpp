@@ -1,15 +1,10 @@
 // Races from the command line: the race flags, and headless autopilot races of the real binary.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/Cli.h"
+#include "tests/app/ExeSupport.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -51,31 +46,6 @@ TEST(RaceFlags, LevelsAutopilotAndReportsAreChecked) {
     EXPECT_TRUE(o.autopilot);
 }
 
-struct ExeRun {
-    int code = -1;
-    std::string output;
-};
-
-ExeRun Skyramp(const std::string& args, const std::filesystem::path& dataHome) {
-    const std::string cmd = "env XDG_DATA_HOME='" + dataHome.string() + "' " + std::string(SKYRAMP_BINARY_DIR) +
-                            "/app/skyramp " + args + " 2>&1";
-    ExeRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(HeadlessRace, SameSeedSameReportAndThePlayersSettingsUntouched) {
     ScratchDir home("race-home");
     ScratchDir out("race-out");
@@ -83,14 +53,14 @@ TEST(HeadlessRace, SameSeedSameReportAndThePlayersSettingsUntouched) {
     const auto prefs = home.Write("skyramp/prefs.json", R"({"Coins": 777, "SelectedLevel": 3})");
     const auto a = out.path() / "a.json", b = out.path() / "b.json";
     const std::string race = "--headless --level 1 --seed 5 --autopilot --report ";
-    ExeRun first = Skyramp(race + "'" + a.string() + "'", home.path());
+    app_tests::RunResult first = app_tests::RunSkyramp(race + "'" + a.string() + "'", home.path());
     ASSERT_EQ(first.code, 0) << first.output;
-    ExeRun second = Skyramp(race + "'" + b.string() + "'", home.path());
+    app_tests::RunResult second = app_tests::RunSkyramp(race + "'" + b.string() + "'", home.path());
     ASSERT_EQ(second.code, 0) << second.output;
-    EXPECT_EQ(Read(a), Read(b));
-    EXPECT_EQ(Read(prefs), R"({"Coins": 777, "SelectedLevel": 3})");
+    EXPECT_EQ(app_tests::ReadFile(a), app_tests::ReadFile(b));
+    EXPECT_EQ(app_tests::ReadFile(prefs), R"({"Coins": 777, "SelectedLevel": 3})");
 
-    const auto report = nlohmann::json::parse(Read(a));
+    const auto report = nlohmann::json::parse(app_tests::ReadFile(a));
     EXPECT_EQ(report["level"], 1);
     EXPECT_EQ(report["seed"], 5);
     EXPECT_EQ(report["coins_before"], 0) << "a scratch store starts empty";
@@ -104,7 +74,7 @@ TEST(HeadlessRace, SameSeedSameReportAndThePlayersSettingsUntouched) {
         EXPECT_EQ(report["coins_after"].get<int>(), report["score"].get<int>());
     }
 
-    ExeRun unwritable = Skyramp("--headless --level 0 --seconds 1 --autopilot --report /no/such/dir/r.json", home.path());
+    app_tests::RunResult unwritable = app_tests::RunSkyramp("--headless --level 0 --seconds 1 --autopilot --report /no/such/dir/r.json", home.path());
     EXPECT_EQ(unwritable.code, 2) << unwritable.output;
     EXPECT_NE(unwritable.output.find("--report /no/such/dir/r.json: cannot be written"), std::string::npos);
 }
