@@ -8,25 +8,12 @@ import vehicle_damage_parts
 import vehicle_effects
 
 
-def mat(name, color, **extra):
-    m = {"shader": "Standard", "name": name, "color": color}
-    m.update(extra)
-    return m
+mat = vehicle_damage_parts.mat
 
 
 def part(name, mesh, materials, position=None, rotation=None, shadows=True, children=None, extra=None):
-    o = {"name": name, "components": [
-        {"type": "MeshFilter", "mesh": mesh},
-        {"type": "MeshRenderer", "materials": materials, **({} if shadows else {"shadowCastingMode": "Off"})}]}
-    if position:
-        o["position"] = position
-    if rotation:
-        o["rotation"] = rotation
-    if children:
-        o["children"] = children
-    if extra:
-        o["components"] += extra
-    return o
+    return vehicle_damage_parts.part(name, mesh, materials, position, rotation, components=extra, children=children,
+                                     shadows=shadows)
 
 
 def box(size):

@@ -37,13 +37,13 @@ CONTROLLER = {
 }
 
 
-def _mat(name, color, **extra):
+def mat(name, color, **extra):
     m = {"shader": "Standard", "name": name, "color": color}
     m.update(extra)
     return m
 
 
-def _part(name, mesh, materials, position=None, rotation=None, components=None, children=None, shadows=True):
+def part(name, mesh, materials, position=None, rotation=None, components=None, children=None, shadows=True):
     o = {"name": name, "components": [
         {"type": "MeshFilter", "mesh": mesh},
         {"type": "MeshRenderer", "materials": materials, **({} if shadows else {"shadowCastingMode": "Off"})}]}
@@ -83,18 +83,18 @@ def shards(name, color="#E4F1FA", count=30, speed=(1.5, 3.5)):
 CRACKED = {"shader": "Standard (Transparent)", "name": "BikeCrackedGlass", "color": [0.85, 0.9, 0.95, 0.8],
            "glossiness": 0.6, "texture": {"generator": "noise", "size": 64, "scale": 24,
                                           "colors": ["#FFFFFF", "#8A939C"], "seed": 7}}
-LAMP_OFF = _mat("BikeLampOff", "#C9CBC4", glossiness=0.9)
-LAMP_ON = _mat("BikeLamp", "#FFF6D8", emission="#FFF2C0")
-LAMP_BROKEN = _mat("BikeLampBroken", "#3A3C40", glossiness=0.2,
+LAMP_OFF = mat("BikeLampOff", "#C9CBC4", glossiness=0.9)
+LAMP_ON = mat("BikeLamp", "#FFF6D8", emission="#FFF2C0")
+LAMP_BROKEN = mat("BikeLampBroken", "#3A3C40", glossiness=0.2,
                    texture={"generator": "noise", "size": 32, "scale": 16, "colors": ["#FFFFFF", "#707070"], "seed": 3})
-TAIL_OFF = _mat("BikeTailLampOff", "#5A1414", glossiness=0.8)
+TAIL_OFF = mat("BikeTailLampOff", "#5A1414", glossiness=0.8)
 # Lit by its emission alone: the fade drives the emission colour through a property block.
-TAIL_ON = _mat("BikeBrakeLamp", "#FF3030", emission="#E01010")
-TAIL_BROKEN = _mat("BikeTailLampBroken", "#2C1010", glossiness=0.2)
-MIRROR = _mat("BikeMirrorGlass", "#B9C6D2", metallic=0.9, glossiness=0.95)
-PLATE = _mat("BikePlate", "#F4D23A", glossiness=0.4)
-CHROME = _mat("BikeChrome", "#C3C9D1", metallic=0.9, glossiness=0.85)
-BLACK = _mat("BikeSeat", "#1E1F24", glossiness=0.25)
+TAIL_ON = mat("BikeBrakeLamp", "#FF3030", emission="#E01010")
+TAIL_BROKEN = mat("BikeTailLampBroken", "#2C1010", glossiness=0.2)
+MIRROR = mat("BikeMirrorGlass", "#B9C6D2", metallic=0.9, glossiness=0.95)
+PLATE = mat("BikePlate", "#F4D23A", glossiness=0.4)
+CHROME = mat("BikeChrome", "#C3C9D1", metallic=0.9, glossiness=0.85)
+BLACK = mat("BikeSeat", "#1E1F24", glossiness=0.25)
 
 
 def _headlight(old):
@@ -134,10 +134,10 @@ def _windscreen(old):
 
 
 def _engine(old):
-    part = copy.deepcopy(old)
+    engine = copy.deepcopy(old)
     # The engine takes hits near it; its health decides whether it starts again.
-    part["components"].append({"type": "DamageableObject", "Health": 200})
-    return part
+    engine["components"].append({"type": "DamageableObject", "Health": 200})
+    return engine
 
 
 def _panel_hinge(side):
@@ -155,7 +155,7 @@ def _fairing_panel(name, side, trim):
     x = 0.222 * side
     slab = {"generator": "loft", "sides": 10, "roundness": 3,
             "sections": [[-0.19, 0.02, 0.15, -0.01], [0.0, 0.03, 0.24, 0.0], [0.19, 0.02, 0.13, 0.02]]}
-    return _part(name, slab, [trim], [x, 0.74, 0.44], [0, -7 * side, 0], components=[
+    return part(name, slab, [trim], [x, 0.74, 0.44], [0, -7 * side, 0], components=[
         _part_collider([0.03, 0.22, 0.38]),
         {"type": "DetachableObject", "Mass": 1.2, "AngularDrag": 0.5, "LooseForce": 25, "BreakForce": 900,
          "Joints": [_panel_hinge(side)], "DamageCheckPoints": [[0, 0, 0.15], [0, 0, -0.15]]}])
@@ -165,20 +165,20 @@ def _mirror(name, side):
     """A stalk and a housing; no hinge: it drops off as soon as it is knocked loose, and its glass
     breaks as it goes."""
     x = 0.25 * side
-    return _part(name, _box([0.11, 0.06, 0.05]), [BLACK], [x, 1.02, 0.56], components=[
+    return part(name, _box([0.11, 0.06, 0.05]), [BLACK], [x, 1.02, 0.56], components=[
         _part_collider([0.11, 0.06, 0.05]),
         {"type": "DetachableObject", "Mass": 0.3, "LooseForce": 15, "BreakForce": 300}],
         children=[
-            _part(name + "Stalk", {"generator": "cylinder", "radius": 0.008, "height": 0.08, "segments": 6}, [BLACK],
+            part(name + "Stalk", {"generator": "cylinder", "radius": 0.008, "height": 0.08, "segments": 6}, [BLACK],
                   [-0.04 * side, -0.05, 0.01], [0, 0, 25 * side]),
-            _part(name + "Glass", _box([0.09, 0.045, 0.006]), [MIRROR], [0, 0, -0.028], components=[
+            part(name + "Glass", _box([0.09, 0.045, 0.006]), [MIRROR], [0, 0, -0.028], components=[
                 {"type": "GlassDO", "Health": 2, "ShardsParticles": "./" + name + "Shards", "SoundShardsType": "Easy"}],
                   children=[shards(name + "Shards", "#D8E4EE", count=12, speed=(0.5, 1.5))], shadows=False)])
 
 
 def _number_plate():
     """Hangs from its top edge; knocked loose it swings, and a hard jolt or a stretched hinge drops it."""
-    return _part("NumberPlate", _box([0.18, 0.12, 0.008]), [PLATE], [0, 0.86, -0.93], [-12, 0, 0], components=[
+    return part("NumberPlate", _box([0.18, 0.12, 0.008]), [PLATE], [0, 0.86, -0.93], [-12, 0, 0], components=[
         _part_collider([0.18, 0.12, 0.02]),
         {"type": "DetachableObject", "Mass": 0.3, "AngularDrag": 0.3, "LooseForce": 12, "BreakForce": 250,
          "Joints": [{"hingeAnchor": [0, 0.06, 0], "hingeAxis": [1, 0, 0], "useLimits": True,
@@ -190,7 +190,7 @@ def _number_plate():
 
 def _exhaust_end():
     """The silencer's tip on the exhaust's rear end; it falls off when knocked loose."""
-    return _part("ExhaustEnd", {"generator": "cylinder", "axis": "z", "radius": 0.075, "height": 0.1, "segments": 14},
+    return part("ExhaustEnd", {"generator": "cylinder", "axis": "z", "radius": 0.075, "height": 0.1, "segments": 14},
                  [CHROME], [0, 0, -0.27], components=[
                      _part_collider([0.15, 0.15, 0.1]),
                      {"type": "DetachableObject", "Mass": 1.5, "LooseForce": 18, "BreakForce": 600}])
@@ -250,15 +250,15 @@ WALL_X, WALL_Z, WALL_WIDTH = -40.0, 150.0, 50.0
 LANE_X = -45.0
 PROPS_X = 40.0
 
-CONCRETE = _mat("CrashWallConcrete", "#B9B4AA", glossiness=0.05,
+CONCRETE = mat("CrashWallConcrete", "#B9B4AA", glossiness=0.05,
                 texture={"generator": "noise", "size": 64, "scale": 10, "colors": ["#FFFFFF", "#C8C8C8"], "seed": 11})
-STRIPES = _mat("CrashWallStripes", "#FFFFFF", glossiness=0.2,
+STRIPES = mat("CrashWallStripes", "#FFFFFF", glossiness=0.2,
                texture={"generator": "checker", "size": 64, "cells": 2, "colors": ["#F2C230", "#1E1F24"]}, tiling=[40, 1])
-CONE = _mat("PropCone", "#FF6A1A", glossiness=0.4)
-CONE_BAND = _mat("PropConeBand", "#F4F4F4", glossiness=0.5)
-BARREL = _mat("PropBarrel", "#2E6FD0", glossiness=0.5, metallic=0.3)
-BARRIER = _mat("PropBarrier", "#E23B2E", glossiness=0.3)
-BARRIER_WHITE = _mat("PropBarrierWhite", "#F1F2F4", glossiness=0.3)
+CONE = mat("PropCone", "#FF6A1A", glossiness=0.4)
+CONE_BAND = mat("PropConeBand", "#F4F4F4", glossiness=0.5)
+BARREL = mat("PropBarrel", "#2E6FD0", glossiness=0.5, metallic=0.3)
+BARRIER = mat("PropBarrier", "#E23B2E", glossiness=0.3)
+BARRIER_WHITE = mat("PropBarrierWhite", "#F1F2F4", glossiness=0.3)
 
 
 def _static(name, position, size, material, ground=None):
@@ -278,10 +278,10 @@ def _cone(name, x, z):
         {"type": "BoxCollider", "center": [0, 0.05, 0], "size": [0.36, 0.1, 0.36]},
         {"type": "CapsuleCollider", "center": [0, 0.36, 0], "radius": 0.1, "height": 0.62}],
         "children": [
-            _part("Base", _box([0.36, 0.04, 0.36]), [CONE], [0, 0.02, 0]),
-            _part("Body", {"generator": "cylinder", "radius": 0.15, "radiusTop": 0.03, "height": 0.66, "segments": 12},
+            part("Base", _box([0.36, 0.04, 0.36]), [CONE], [0, 0.02, 0]),
+            part("Body", {"generator": "cylinder", "radius": 0.15, "radiusTop": 0.03, "height": 0.66, "segments": 12},
                   [CONE], [0, 0.37, 0]),
-            _part("Band", {"generator": "cylinder", "radius": 0.105, "radiusTop": 0.085, "height": 0.1, "segments": 12},
+            part("Band", {"generator": "cylinder", "radius": 0.105, "radiusTop": 0.085, "height": 0.1, "segments": 12},
                   [CONE_BAND], [0, 0.42, 0])]}
 
 
@@ -291,9 +291,9 @@ def _barrel(name, x, z):
         {"type": "Rigidbody", "mass": 40, "drag": 0.05, "angularDrag": 0.2},
         {"type": "CapsuleCollider", "center": [0, 0.45, 0], "radius": 0.29, "height": 0.9}],
         "children": [
-            _part("Drum", {"generator": "cylinder", "radius": 0.29, "height": 0.88, "segments": 18}, [BARREL], [0, 0.45, 0]),
-            _part("RimTop", {"generator": "cylinder", "radius": 0.3, "height": 0.03, "segments": 18}, [CHROME], [0, 0.72, 0]),
-            _part("RimBottom", {"generator": "cylinder", "radius": 0.3, "height": 0.03, "segments": 18}, [CHROME], [0, 0.18, 0])]}
+            part("Drum", {"generator": "cylinder", "radius": 0.29, "height": 0.88, "segments": 18}, [BARREL], [0, 0.45, 0]),
+            part("RimTop", {"generator": "cylinder", "radius": 0.3, "height": 0.03, "segments": 18}, [CHROME], [0, 0.72, 0]),
+            part("RimBottom", {"generator": "cylinder", "radius": 0.3, "height": 0.03, "segments": 18}, [CHROME], [0, 0.18, 0])]}
 
 
 def _barrier(name, x, z, white):
@@ -312,10 +312,10 @@ def crash_area():
         {"name": "Props", "tag": "Respawn", "position": [PROPS_X, 0.05, 0], "rotation": [0, 0, 0]},
         # 4 m tall (a bike thrown up by the impact stays on this side) and 1.5 m thick, with a striped band at bike height.
         {**_static("CrashWall", [WALL_X, 2.0, WALL_Z + 0.75], [WALL_WIDTH, 4, 1.5], CONCRETE), "children": [
-            _part("Stripes", _box([WALL_WIDTH, 0.5, 0.02]), [STRIPES], [0, -1.1, -0.76], shadows=False)]},
+            part("Stripes", _box([WALL_WIDTH, 0.5, 0.02]), [STRIPES], [0, -1.1, -0.76], shadows=False)]},
         {"name": "CrashLaneLine", "position": [LANE_X, 0.006, WALL_Z - 45], "components": [
             {"type": "MeshFilter", "mesh": _box([0.25, 0.01, 90])},
-            {"type": "MeshRenderer", "materials": [_mat("TrackMarking", "#FFFFFF", glossiness=0.1)],
+            {"type": "MeshRenderer", "materials": [mat("TrackMarking", "#FFFFFF", glossiness=0.1)],
              "shadowCastingMode": "Off"}]},
     ]
     # A slalom of cones 8 m apart, then a cluster of barrels, then a barrier across the lane.
