@@ -144,6 +144,12 @@ SweepTriangle::SweepTriangle(const btVector3* vertices, int triangleIndex) : ind
     const float area = cross.length();
     degenerate = area < 1e-10f;
     wound = degenerate ? btVector3(0, 1, 0) : cross / area;
+    for (int i = 0; i < 3; ++i) {
+        const btVector3 e = v[(i + 1) % 3] - v[i];
+        edgeLength[i] = e.length();
+        edge[i] = edgeLength[i] > 0.0f ? e / edgeLength[i] : btVector3(0, 0, 0);
+        inward[i] = wound.cross(edge[i]);
+    }
 }
 
 namespace {
@@ -217,10 +223,12 @@ SweepCache::Kept SweepCache::Around(const btCollisionObject& object, const btVec
     slot->lo = regionLo - reach;
     slot->hi = regionHi + reach;
     slot->lastUse = uses_;
+    slot->lastHit = 0;
     slot->bounds.clear();
     slot->triangles.clear();
     CollectTriangles cb(slot->bounds, slot->triangles);
     static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, slot->lo, slot->hi);
+    slot->lastHit = slot->triangles.size();
     return slot->kept();
 }
 
@@ -255,7 +263,12 @@ struct SphereSweep {
         const btVector3 e = b - a;
         const float el = e.length();
         if (el < 1e-6f) return;
-        const btVector3 u = e / el;
+        Edge(a, e / el, el, tri);
+    }
+
+    // The edge from `a` along the unit `u` for `el` metres.
+    void Edge(const btVector3& a, const btVector3& u, float el, int tri) {
+        if (el < 1e-6f) return;
         const btVector3 m = c - a;
         const btVector3 mp = m - u * m.dot(u);
         const btVector3 dp = d - u * d.dot(u);
@@ -290,35 +303,58 @@ struct SphereSweep {
         btVector3 wound = (v[1] - v[0]).cross(v[2] - v[0]);
         const float nl = wound.length();
         if (nl < 1e-10f) return;
-        Triangle(v, wound / nl, tri);
-    }
-
-    // `wound`: the unit normal by the winding; either side is solid.
-    void Triangle(const btVector3* v, const btVector3& wound, int tri) {
-        float dist = (c - v[0]).dot(wound);
-        const btVector3 n = dist < 0.0f ? -wound : wound;  // toward the sphere
-        dist = std::fabs(dist);
-        const float approach = -d.dot(n);
-        if (approach <= 0.0f && dist > r) return;  // moving away from its plane
-        // Nothing of the triangle can be touched before its plane is.
-        const float tFace = dist <= r ? 0.0f : (dist - r) / approach;
-        if (tFace > len || tFace >= bestT) return;
-        // Face: the sphere touches the plane with its centre over the triangle (inside every
-        // edge by the winding, whichever side the sphere comes from).
-        {
-            const btVector3 p = c + d * tFace - n * std::min(dist, r);
-            const btVector3 p0 = v[0] - p, p1 = v[1] - p, p2 = v[2] - p;
-            if (p0.cross(p1).dot(wound) >= 0.0f && p1.cross(p2).dot(wound) >= 0.0f && p2.cross(p0).dot(wound) >= 0.0f) {
-                Consider(tFace, p, n, tri);
-                return;  // a face hit comes before any edge or corner of the same triangle
-            }
-        }
+        if (!Face(v, wound / nl, tri)) return;
         Edge(v[0], v[1], tri);
         Edge(v[1], v[2], tri);
         Edge(v[2], v[0], tri);
         Corner(v[0], tri);
         Corner(v[1], tri);
         Corner(v[2], tri);
+    }
+
+    // A kept triangle, its edges worked out already.
+    void Triangle(const SweepTriangle& t) {
+        if (!Face(t, t.index)) return;
+        for (int i = 0; i < 3; ++i) Edge(t.v[i], t.edge[i], t.edgeLength[i], t.index);
+        for (int i = 0; i < 3; ++i) Corner(t.v[i], t.index);
+    }
+
+    // The face of a triangle (`wound`: the unit normal by the winding; either side is solid).
+    // True when its edges and corners may still be met first.
+    bool Face(const btVector3* v, const btVector3& wound, int tri) {
+        return Face(v, wound, tri, [&](const btVector3& p) {
+            const btVector3 p0 = v[0] - p, p1 = v[1] - p, p2 = v[2] - p;
+            return p0.cross(p1).dot(wound) >= 0.0f && p1.cross(p2).dot(wound) >= 0.0f && p2.cross(p0).dot(wound) >= 0.0f;
+        });
+    }
+    // (v0 - p) x (v1 - p) . n = (p - v0) . (n x (v1 - v0)): with the edges' inward directions
+    // kept, inside every edge is three dot products.
+    bool Face(const SweepTriangle& t, int tri) {
+        return Face(t.v, t.wound, tri, [&](const btVector3& p) {
+            return (p - t.v[0]).dot(t.inward[0]) >= 0.0f && (p - t.v[1]).dot(t.inward[1]) >= 0.0f &&
+                   (p - t.v[2]).dot(t.inward[2]) >= 0.0f;
+        });
+    }
+    template <typename Inside>
+    bool Face(const btVector3* v, const btVector3& wound, int tri, const Inside& inside) {
+        float dist = (c - v[0]).dot(wound);
+        const btVector3 n = dist < 0.0f ? -wound : wound;  // toward the sphere
+        dist = std::fabs(dist);
+        const float approach = -d.dot(n);
+        if (approach <= 0.0f && dist > r) return false;  // moving away from its plane
+        // Nothing of the triangle can be touched before its plane is.
+        const float tFace = dist <= r ? 0.0f : (dist - r) / approach;
+        if (tFace > len || tFace >= bestT) return false;
+        // Face: the sphere touches the plane with its centre over the triangle (inside every
+        // edge by the winding, whichever side the sphere comes from).
+        {
+            const btVector3 p = c + d * tFace - n * std::min(dist, r);
+            if (inside(p)) {
+                Consider(tFace, p, n, tri);
+                return false;  // a face hit comes before any edge or corner of the same triangle
+            }
+        }
+        return true;
     }
 };
 
@@ -419,7 +455,6 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
     world.getBroadphase()->aabbTest(MinOf(from, to) - margin, MaxOf(from, to) + margin, candidates);
     bool found = false;
     float best = len;
-    const btSphereShape sphere(radius);
     for (const btCollisionObject* o : candidates.found) {
         const btCollisionShape* shape = o->getCollisionShape();
         const PhysicsActor* actor = ActorOf(o);
@@ -440,11 +475,19 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                 const btVector3 lo = MinOf(s.c, end) - margin, hi = MaxOf(s.c, end) + margin;
                 if (cache && o->isStaticObject()) {
                     const SweepCache::Kept kept = cache->Around(*o, lo, hi);
+                    const size_t first = *kept.lastHit;
+                    size_t hitAt = kept.count;
+                    auto test = [&](size_t i) {
+                        if (!kept.bounds[i].Overlaps(lo, hi)) return;
+                        const float before = s.bestT;
+                        s.Triangle(kept.triangles[i]);
+                        if (s.bestT < before) hitAt = i;
+                    };
+                    if (first < kept.count) test(first);
                     for (size_t i = 0; i < kept.count; ++i) {
-                        if (!kept.bounds[i].Overlaps(lo, hi)) continue;
-                        const SweepTriangle& tri = kept.triangles[i];
-                        s.Triangle(tri.v, tri.wound, tri.index);
+                        if (i != first) test(i);
                     }
+                    if (hitAt < kept.count) *kept.lastHit = hitAt;
                 } else {
                     SweepTriangles cb(s);
                     static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, lo, hi);
@@ -463,6 +506,7 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                 continue;
             }
         }
+        const btSphereShape sphere(radius);
         SweepCallback cb(filter, len);
         cb.m_closestHitFraction = best / len;
         btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();

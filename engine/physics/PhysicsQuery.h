@@ -31,10 +31,14 @@ void RayAll(btCollisionWorld& world, const btVector3& from, const btVector3& to,
 bool SweepFirst(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
                 const QueryFilter& filter, RaycastHit& hit, float& fraction);
 
-// A triangle of a static mesh, in the mesh's frame, with what a sphere sweep needs of it.
+// A triangle of a static mesh, in the mesh's frame, with what a sphere sweep needs of it,
+// worked out once when it is kept rather than at every sweep.
 struct SweepTriangle {
     btVector3 v[3];
-    btVector3 wound;  // unit normal by the winding
+    btVector3 wound;    // unit normal by the winding
+    btVector3 edge[3];    // unit direction of the edge from v[i] to v[(i + 1) % 3]
+    btVector3 inward[3];  // in the plane, square to edge[i], toward the inside
+    float edgeLength[3];  // m
     int index;
     bool degenerate;
     SweepTriangle(const btVector3* vertices, int triangleIndex);
@@ -59,6 +63,9 @@ public:
         const SweepBounds* bounds;
         const SweepTriangle* triangles;
         size_t count;
+        // Where the last sweep of this region found its hit (count if none): tested first, it
+        // settles the earliest contact at once, so the neighbours behind it are skipped.
+        size_t* lastHit;
     };
     // The triangles kept of `object` (a static mesh) that may touch the box lo..hi in its frame.
     Kept Around(const btCollisionObject& object, const btVector3& lo, const btVector3& hi);
@@ -72,7 +79,8 @@ private:
         std::vector<SweepBounds> bounds;
         std::vector<SweepTriangle> triangles;
         unsigned lastUse = 0;
-        Kept kept() const { return {bounds.data(), triangles.data(), triangles.size()}; }
+        size_t lastHit = 0;
+        Kept kept() { return {bounds.data(), triangles.data(), triangles.size(), &lastHit}; }
     };
     Mesh meshes_[2];  // a sweep over a seam of two meshes meets both
     unsigned epoch_ = 0;

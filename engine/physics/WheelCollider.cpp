@@ -102,8 +102,10 @@ void WheelCollider::setBrakeTorque(float t) {
 }
 
 void WheelCollider::setSteerAngle(float deg) {
-    if (deg != steerAngle_) WakeBody();
+    if (deg == steerAngle_) return;
+    WakeBody();
     steerAngle_ = deg;
+    steerRotation_ = Quaternion::AngleAxis(deg, Vector3::up);
 }
 
 void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
@@ -119,7 +121,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     const Quaternion rot = t.rotation();
     const Vector3 up = rot * Vector3::up;
     position = t.TransformPoint(center_) - up * (std::max(0.0f, suspensionDistance_) - compression_);
-    rotation = rot * Quaternion::AngleAxis(steerAngle_, Vector3::up) * Quaternion::AngleAxis(spinAngle_, Vector3::right);
+    rotation = rot * steerRotation_ * Quaternion::AngleAxis(spinAngle_, Vector3::right);
 }
 
 void WheelCollider::SweepCacheDeleter::operator()(detail::SweepCache* cache) const { delete cache; }
@@ -200,7 +202,7 @@ void WheelCollider::Simulate(float dt) {
     const Vector3 groundVel = groundBody ? groundBody->GetPointVelocity(ground.point) : Vector3::zero;
 
     // Tyre directions on the ground plane.
-    const Vector3 steered = rot * (Quaternion::AngleAxis(steerAngle_, Vector3::up) * Vector3::forward);
+    const Vector3 steered = rot * (steerRotation_ * Vector3::forward);
     Vector3 f = steered - n * Vector3::Dot(steered, n);
     f = f.sqrMagnitude() > 1e-8f ? f.normalized() : Vector3::Cross(rot * Vector3::right, n).normalized();
     const Vector3 s = Vector3::Cross(n, f);
@@ -227,8 +229,7 @@ void WheelCollider::Simulate(float dt) {
         // 4. and 5. Tyre.
         const float vx = Vector3::Dot(vAtWheel, f);
         const float vy = Vector3::Dot(vAtWheel, s);
-        massX_ = ContactMass(ground.point, f);
-        massY_ = ContactMass(ground.point, s);
+        ContactMasses(ground.point, f, s);
         SolveTyre(dt, load, vx, vy, fx, fy);
         const float speed = std::sqrt(vx * vx + vy * vy);
         hit_.point = ground.point;
@@ -271,14 +272,22 @@ void WheelCollider::Simulate(float dt) {
     pending_ = true;
 }
 
-float WheelCollider::ContactMass(const Vector3& point, const Vector3& dir) const {
+void WheelCollider::ContactMasses(const Vector3& point, const Vector3& forward, const Vector3& sideways) {
     const btRigidBody* rigid = body_ ? body_->bulletBody() : nullptr;
     const float sprung = std::max(1e-3f, sprungMass_);
-    if (!rigid || rigid->getInvMass() <= 0.0f) return sprung;
+    if (!rigid || rigid->getInvMass() <= 0.0f) {
+        massX_ = massY_ = sprung;
+        return;
+    }
     const btVector3 r = bt::ToBt(point) - rigid->getWorldTransform().getOrigin();
-    const btVector3 rd = r.cross(bt::ToBt(dir));
-    const float k = rigid->getInvMass() + rd.dot(rigid->getInvInertiaTensorWorld() * rd);
-    return std::max(1e-3f, sprung * rigid->getInvMass() / k);
+    const btMatrix3x3& invI = rigid->getInvInertiaTensorWorld();
+    const float invMass = rigid->getInvMass();
+    auto along = [&](const Vector3& dir) {
+        const btVector3 rd = r.cross(bt::ToBt(dir));
+        return std::max(1e-3f, sprung * invMass / (invMass + rd.dot(invI * rd)));
+    };
+    massX_ = along(forward);
+    massY_ = along(sideways);
 }
 
 namespace {

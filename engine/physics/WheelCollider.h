@@ -154,16 +154,17 @@ private:
     friend class PhysicsWorld;
     friend struct WheelFields;
     void SolveTyre(float dt, float load, float vx, float vy, float& fx, float& fy);
-    // The share of the body this wheel moves along a ground direction at its contact point:
-    // sprung mass x (effective mass at the point / body mass), so every wheel acting at once on
-    // one body never overshoots, whatever lever arm it has.
-    float ContactMass(const Vector3& point, const Vector3& dir) const;
+    // The shares of the body this wheel moves along the tyre's two ground directions at its
+    // contact point (massX_, massY_): sprung mass x (effective mass at the point / body mass), so
+    // every wheel acting at once on one body never overshoots, whatever lever arm it has.
+    void ContactMasses(const Vector3& point, const Vector3& forward, const Vector3& sideways);
     void HoldStill(float dt, float load, float vx, float vy, float speed, float& fx, float& fy);
     void WakeBody();
 
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;
+    Quaternion steerRotation_ = Quaternion::identity;  // about the object's up by steerAngle_, kept with it
     float speedThreshold_ = 1000.0f;
     int stepsBelow_ = 1;
     int stepsAbove_ = 1;
