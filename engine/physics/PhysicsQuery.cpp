@@ -477,11 +477,20 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                     const SweepCache::Kept kept = cache->Around(*o, lo, hi);
                     const size_t first = *kept.lastHit;
                     size_t hitAt = kept.count;
+                    // Once a contact is found, only what lies within the sweep up to it can come
+                    // sooner: the box shrinks with it.
+                    btVector3 nearLo = lo, nearHi = hi;
+                    const btVector3 nearMargin = margin + btVector3(1e-3f, 1e-3f, 1e-3f);  // rounding slack
                     auto test = [&](size_t i) {
-                        if (!kept.bounds[i].Overlaps(lo, hi)) return;
+                        if (!kept.bounds[i].Overlaps(nearLo, nearHi)) return;
                         const float before = s.bestT;
                         s.Triangle(kept.triangles[i]);
-                        if (s.bestT < before) hitAt = i;
+                        if (s.bestT < before) {
+                            hitAt = i;
+                            const btVector3 at = s.c + s.d * s.bestT;
+                            nearLo = MinOf(s.c, at) - nearMargin;
+                            nearHi = MaxOf(s.c, at) + nearMargin;
+                        }
                     };
                     if (first < kept.count) test(first);
                     for (size_t i = 0; i < kept.count; ++i) {

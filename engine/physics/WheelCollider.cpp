@@ -25,7 +25,7 @@ constexpr float kMaxGroundTilt = 0.5f;   // cos 60 degrees: steeper faces of a b
 // Tyre sub-steps per settling time of the slips (1 / their settling rate), at most the
 // configured count. The stiff part of the step is implicit, so two are enough.
 constexpr float kSubstepsPerSettle = 2.0f;
-constexpr float kCachedSteps = 5.0f;  // steps of travel the ground kept round a wheel reaches ahead
+constexpr float kCachedSteps = 15.0f;  // steps of travel the ground kept round a wheel reaches ahead
 constexpr float kStickSlipShare = 0.3f;  // share of the extremum slip past which a wheel takes every sub-step
 
 // atan within 0.0015 rad, without the library call (the sub-step loop is hot).
