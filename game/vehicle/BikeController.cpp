@@ -79,12 +79,14 @@ namespace {
 constexpr float kMaxPivotLean = 60.0f;  // degrees of lean beyond which the bike is down, not riding
 }  // namespace
 
-bool BikeController::RollPivot(Vector3& pivot) const {
+void BikeController::MeasureRollLine() {
     // The tyres are round: a leaning bike rolls about the line through its wheel centres, which
     // stay level over their contact points.
     // The ball centre of the last ground hit; but where the wheel is now if the vehicle has
     // since been moved (a respawn, a teleport), far from that hit.
-    auto centre = [](const Wheel* w) {
+    RollLine& line = rollLine_;
+    line = RollLine();
+    auto centre = [&line](const Wheel* w) {
         const engine::WheelHit& hit = w->GetHit();
         const Vector3 atHit = hit.point + hit.normal * w->Radius();
         // The strut's mount is within its travel of the hub: near enough to tell a move of metres.
@@ -93,19 +95,33 @@ bool BikeController::RollPivot(Vector3& pivot) const {
         Vector3 hub;
         Quaternion rotation;
         w->WheelCollider()->GetWorldPose(hub, rotation);
+        line.fromPose = true;
         return hub;
     };
     Wheel* front = FrontWheel();
     Wheel* rear = RearWheel();
     const bool f = front->IsGrounded(), r = rear->IsGrounded();
     // A bike down on its side is not standing on its tyres: it turns about its centre of mass.
-    if ((!f && !r) || std::fabs(lean_) > kMaxPivotLean) return false;
+    if ((!f && !r) || std::fabs(lean_) > kMaxPivotLean) return;
     if (f != r) {
-        pivot = centre(f ? front : rear);
+        line.wheels = 1;
+        line.a = centre(f ? front : rear);
+        return;
+    }
+    line.wheels = 2;
+    line.a = centre(rear);
+    line.ab = centre(front) - line.a;
+}
+
+bool BikeController::RollPivot(Vector3& pivot) const {
+    const RollLine& line = rollLine_;
+    if (line.wheels == 0) return false;
+    if (line.wheels == 1) {
+        pivot = line.a;
         return true;
     }
-    const Vector3 a = centre(rear);
-    const Vector3 ab = centre(front) - a;
+    const Vector3& a = line.a;
+    const Vector3& ab = line.ab;
     const float len2 = ab.sqrMagnitude();
     const float t = len2 > 1e-8f ? Mathf::Clamp01(Vector3::Dot(RB()->worldCenterOfMass() - a, ab) / len2) : 0.0f;
     pivot = a + ab * t;
@@ -178,6 +194,8 @@ void BikeController::Balance(float lean, float target) {
             wt.setLocalPosition(p);
         }
     }
+    // A centre read from a wheel's pose follows the wheel, which has just moved.
+    if (rollLine_.fromPose) MeasureRollLine();
     rb->setAngularVelocity(t.TransformDirection(w));
     // On the ground the bike rolls about its contact line, not its centre of mass: the tyres stay
     // where they are and the body swings over them. Only the change of the roll rate this model
@@ -231,6 +249,7 @@ void BikeController::FixedUpdateVehicle() {
     const Vector3 v = transform().InverseTransformDirection(RB()->velocity());
     if (FrontWheel()->IsDead || RearWheel()->IsDead) return;
     lean_ = MeasureLean();
+    MeasureRollLine();
     targetLean_ = ComputeTargetLean();
     ShiftCentreOfMass();
     DriveReverse(v, dt);

@@ -58,6 +58,9 @@ protected:
 private:
     float MeasureLean() const;
     float ComputeTargetLean() const;
+    // The wheel centres the bike rolls about this step, taken once after the lean is measured
+    // (nothing in the step moves them; the centre of mass it is projected from does move).
+    void MeasureRollLine();
     // Where the bike rolls about: the point of the contact line nearest the centre of mass; false
     // in the air.
     bool RollPivot(engine::Vector3& pivot) const;
@@ -68,6 +71,12 @@ private:
     void Balance(float lean, float target);
     void LimitStoppie(float dt);
 
+    struct RollLine {
+        int wheels = 0;         // grounded wheels it runs through (0: none to roll about)
+        bool fromPose = false;  // a centre came from the wheel's pose (moved far from its hit)
+        engine::Vector3 a, ab;  // rear centre and the way to the front one (one wheel: its centre)
+    };
+    RollLine rollLine_;
     float lean_ = 0.0f;
     float targetLean_ = 0.0f;
     bool visualsReady_ = false;
