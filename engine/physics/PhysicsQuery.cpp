@@ -322,18 +322,32 @@ struct SphereSweep {
     // The face of a triangle (`wound`: the unit normal by the winding; either side is solid).
     // True when its edges and corners may still be met first.
     bool Face(const btVector3* v, const btVector3& wound, int tri) {
-        return Face(v, wound, tri, [&](const btVector3& p) {
+        return Face(v, wound, tri, [&](const btVector3& p, float) {
             const btVector3 p0 = v[0] - p, p1 = v[1] - p, p2 = v[2] - p;
             return p0.cross(p1).dot(wound) >= 0.0f && p1.cross(p2).dot(wound) >= 0.0f && p2.cross(p0).dot(wound) >= 0.0f;
         });
     }
     // (v0 - p) x (v1 - p) . n = (p - v0) . (n x (v1 - v0)): with the edges' inward directions
-    // kept, inside every edge is three dot products.
+    // kept, inside every edge is three dot products. Off the face, those distances also tell
+    // when nothing of the triangle can be met: the sphere cuts the plane in a disc of at most
+    // its radius round the centre's foot, which moves in a straight line; a foot beyond one
+    // edge's line by more than the radius, at the plane's first touch and at the end of the
+    // sweep, keeps the disc off the triangle all along.
     bool Face(const SweepTriangle& t, int tri) {
-        return Face(t.v, t.wound, tri, [&](const btVector3& p) {
-            return (p - t.v[0]).dot(t.inward[0]) >= 0.0f && (p - t.v[1]).dot(t.inward[1]) >= 0.0f &&
-                   (p - t.v[2]).dot(t.inward[2]) >= 0.0f;
+        float tFace = 0.0f;
+        float out[3];
+        const bool open = Face(t.v, t.wound, tri, [&](const btVector3& p, float at) {
+            tFace = at;
+            for (int i = 0; i < 3; ++i) out[i] = (p - t.v[i]).dot(t.inward[i]);
+            return out[0] >= 0.0f && out[1] >= 0.0f && out[2] >= 0.0f;
         });
+        if (!open) return false;
+        const float span = std::min(len, bestT) - tFace;
+        const float beyond = -r - 1e-4f;  // rounding slack
+        for (int i = 0; i < 3; ++i) {
+            if (out[i] < beyond && out[i] + d.dot(t.inward[i]) * span < beyond) return false;
+        }
+        return true;
     }
     template <typename Inside>
     bool Face(const btVector3* v, const btVector3& wound, int tri, const Inside& inside) {
@@ -349,7 +363,7 @@ struct SphereSweep {
         // edge by the winding, whichever side the sphere comes from).
         {
             const btVector3 p = c + d * tFace - n * std::min(dist, r);
-            if (inside(p)) {
+            if (inside(p, tFace)) {
                 Consider(tFace, p, n, tri);
                 return false;  // a face hit comes before any edge or corner of the same triangle
             }

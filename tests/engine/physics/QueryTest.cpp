@@ -341,6 +341,71 @@ TEST_F(Queries, CachedMeshSweepsAnswerAsTheMeshItself) {
     EXPECT_GT(compared, 300);
 }
 
+// Loose shards: tilted triangles 1.5 m apart with gaps between them, so every edge and corner is
+// a border that only its own triangle answers for.
+std::shared_ptr<TriangleMesh> Shards(int size) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            const float x = 1.5f * (static_cast<float>(i) - 0.5f * static_cast<float>(size));
+            const float z = 1.5f * (static_cast<float>(j) - 0.5f * static_cast<float>(size));
+            const float tilt = 0.4f * std::sin(1.7f * static_cast<float>(i * size + j));
+            const int first = static_cast<int>(mesh->vertices.size());
+            mesh->vertices.emplace_back(x, 0.0f, z);
+            mesh->vertices.emplace_back(x + 1.1f, tilt, z + 0.2f);
+            mesh->vertices.emplace_back(x + 0.3f, 0.5f - tilt, z + 1.0f);
+            mesh->indices.insert(mesh->indices.end(), {first, first + 1, first + 2});
+        }
+    }
+    return mesh;
+}
+
+// Sweeps in every direction (steep, shallow, grazing), of several radii, wandering over rolling
+// ground and loose shards so the cache's triangles are reused and refilled: the cached answer is the
+// mesh's own, face, edge and corner contacts alike, and so is a miss.
+TEST_F(Queries, CachedSweepsInAnyDirectionAnswerAsTheMeshItself) {
+    for (const bool sharp : {false, true}) {
+        SCOPED_TRACE(sharp ? "shards" : "bumps");
+        GameObject* ground = GameObject::Create("Ground");
+        ground->AddComponent<MeshCollider>()->setSharedMesh(sharp ? Shards(16) : Bumps(24, 0.4f));
+        Steps(1);
+        engine::detail::SweepCache cache;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        btVector3 at(0, 1.2f, 0);
+        int hits = 0, misses = 0;
+        for (int k = 0; k < 600; ++k) {
+            at += btVector3(0.3f * unit(random), 0.0f, 0.3f * unit(random));
+            at.setY(1.5f + 0.3f * unit(random));  // clear of the ground: no contact at the start
+            btVector3 dir(unit(random), -1.2f + unit(random), unit(random));
+            dir.normalize();
+            const float radius = 0.3f + 0.2f * unit(random);
+            const btVector3 from = at, to = at + dir * (1.6f + 0.8f * unit(random));
+            cache.Prepare(PhysicsWorld::shapeEpoch(), (to - from) * 3.0f);
+            RaycastHit plain, cached;
+            float plainFraction = 1.0f, cachedFraction = 1.0f;
+            const engine::detail::QueryFilter filter;
+            const bool a = engine::detail::SweepSphereFirst(PhysicsWorld::Get().bullet(), radius, from, to, filter, plain,
+                                                            plainFraction);
+            const bool b = engine::detail::SweepSphereFirst(PhysicsWorld::Get().bullet(), radius, from, to, filter, cached,
+                                                            cachedFraction, &cache);
+            ASSERT_EQ(a, b) << "sweep " << k;
+            if (!a) {
+                ++misses;
+                continue;
+            }
+            ++hits;
+            EXPECT_NEAR(cachedFraction, plainFraction, 1e-6f) << "sweep " << k;
+            EXPECT_NEAR((cached.point - plain.point).magnitude(), 0.0f, 1e-5f) << "sweep " << k << " at " << plainFraction;
+            EXPECT_NEAR((cached.normal - plain.normal).magnitude(), 0.0f, 1e-5f) << "sweep " << k;
+        }
+        EXPECT_GT(hits, 200);
+        EXPECT_GT(misses, 20);
+        Object::DestroyImmediate(ground);
+        Steps(1);
+    }
+}
+
 TEST_F(Queries, MeshSourceHookSuppliesTheMeshOfTheObject) {
     MeshCollider::SetMeshSource([](const GameObject& go) -> std::shared_ptr<const TriangleMesh> {
         return go.name() == "Hill" ? Quad(5, 1) : nullptr;
