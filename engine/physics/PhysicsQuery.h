@@ -46,9 +46,11 @@ struct SweepTriangle {
 // A kept triangle's bounds, apart from the triangle: a sweep reads every one and few triangles.
 struct SweepBounds {
     float lo[3], hi[3];
+    // All six comparisons, joined without branching: the outcome is hard to guess from triangle
+    // to triangle, and a wrong guess costs more than the comparisons.
     bool Overlaps(const btVector3& boxLo, const btVector3& boxHi) const {
-        return hi[0] >= boxLo.x() && lo[0] <= boxHi.x() && hi[1] >= boxLo.y() && lo[1] <= boxHi.y() &&
-               hi[2] >= boxLo.z() && lo[2] <= boxHi.z();
+        return static_cast<bool>((hi[0] >= boxLo.x()) & (lo[0] <= boxHi.x()) & (hi[1] >= boxLo.y()) &
+                                 (lo[1] <= boxHi.y()) & (hi[2] >= boxLo.z()) & (lo[2] <= boxHi.z()));
     }
 };
 
