@@ -312,11 +312,17 @@ struct SphereSweep {
         Corner(v[2], tri);
     }
 
-    // A kept triangle, its edges worked out already.
+    // A kept triangle, its edges worked out already: only the edges the sphere can reach, and
+    // only corners where two of those meet.
     void Triangle(const SweepTriangle& t) {
-        if (!Face(t, t.index)) return;
-        for (int i = 0; i < 3; ++i) Edge(t.v[i], t.edge[i], t.edgeLength[i], t.index);
-        for (int i = 0; i < 3; ++i) Corner(t.v[i], t.index);
+        const unsigned reach = Face(t, t.index);
+        if (!reach) return;
+        for (int i = 0; i < 3; ++i) {
+            if (reach >> i & 1u) Edge(t.v[i], t.edge[i], t.edgeLength[i], t.index);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if ((reach >> i & 1u) && (reach >> ((i + 2) % 3) & 1u)) Corner(t.v[i], t.index);
+        }
     }
 
     // The face of a triangle (`wound`: the unit normal by the winding; either side is solid).
@@ -329,11 +335,12 @@ struct SphereSweep {
     }
     // (v0 - p) x (v1 - p) . n = (p - v0) . (n x (v1 - v0)): with the edges' inward directions
     // kept, inside every edge is three dot products. Off the face, those distances also tell
-    // when nothing of the triangle can be met: the sphere cuts the plane in a disc of at most
-    // its radius round the centre's foot, which moves in a straight line; a foot beyond one
-    // edge's line by more than the radius, at the plane's first touch and at the end of the
-    // sweep, keeps the disc off the triangle all along.
-    bool Face(const SweepTriangle& t, int tri) {
+    // which edges can be met: the sphere cuts the plane in a disc of at most its radius round
+    // the centre's foot, which moves in a straight line, so an edge's line stays out of reach
+    // while the foot is further than the radius from it on one side, at the plane's first touch
+    // and at the end of the sweep. Beyond one edge so, nothing of the triangle can be met.
+    // The edges (bit i: edge i) whose edges and corners are still to test; 0 for none.
+    unsigned Face(const SweepTriangle& t, int tri) {
         float tFace = 0.0f;
         float out[3];
         const bool open = Face(t.v, t.wound, tri, [&](const btVector3& p, float at) {
@@ -341,13 +348,16 @@ struct SphereSweep {
             for (int i = 0; i < 3; ++i) out[i] = (p - t.v[i]).dot(t.inward[i]);
             return out[0] >= 0.0f && out[1] >= 0.0f && out[2] >= 0.0f;
         });
-        if (!open) return false;
+        if (!open) return 0u;
         const float span = std::min(len, bestT) - tFace;
-        const float beyond = -r - 1e-4f;  // rounding slack
+        const float far = r + 1e-4f;  // rounding slack
+        unsigned reach = 0u;
         for (int i = 0; i < 3; ++i) {
-            if (out[i] < beyond && out[i] + d.dot(t.inward[i]) * span < beyond) return false;
+            const float end = out[i] + d.dot(t.inward[i]) * span;
+            if (out[i] < -far && end < -far) return 0u;
+            if (out[i] <= far || end <= far) reach |= 1u << i;
         }
-        return true;
+        return reach;
     }
     template <typename Inside>
     bool Face(const btVector3* v, const btVector3& wound, int tri, const Inside& inside) {
