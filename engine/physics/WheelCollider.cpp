@@ -117,11 +117,14 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
 float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    position = GetWorldPosition();
+    rotation = transform().rotation() * steerRotation_ * Quaternion::AngleAxis(spinAngle_, Vector3::right);
+}
+
+Vector3 WheelCollider::GetWorldPosition() const {
     const Transform& t = transform();
-    const Quaternion rot = t.rotation();
-    const Vector3 up = rot * Vector3::up;
-    position = t.TransformPoint(center_) - up * (std::max(0.0f, suspensionDistance_) - compression_);
-    rotation = rot * steerRotation_ * Quaternion::AngleAxis(spinAngle_, Vector3::right);
+    const Vector3 up = t.rotation() * Vector3::up;
+    return t.TransformPoint(center_) - up * (std::max(0.0f, suspensionDistance_) - compression_);
 }
 
 void WheelCollider::SweepCacheDeleter::operator()(detail::SweepCache* cache) const { delete cache; }

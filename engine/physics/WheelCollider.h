@@ -123,6 +123,8 @@ public:
     float compression() const { return compression_; }  // m of travel used, 0 = fully extended
     // Wheel centre and rotation (steer and spin) in world space.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The centre alone, for callers that have no use for the rotation.
+    Vector3 GetWorldPosition() const;
     // The last ground contact; false (hit untouched) when the wheel is in the air.
     bool GetGroundHit(WheelHit& hit) const;
     Rigidbody* attachedBody() const { return body_; }

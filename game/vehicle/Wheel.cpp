@@ -62,6 +62,7 @@ void Wheel::AwakeDamageable() {
     setCurrentGroundConfig(DefaultGroundConfig());
     resetToken_ = vehicle_->AfterResetVehicleAction.Add([this] { OnResetAction(); });
 
+    if (collider_) collider_->GetWorldPose(Position, Rotation);
     ReadPose();
     suspensionPos_ = prevSuspensionPos_ = SuspensionPosFrom(LocalPosition);
 }
@@ -123,7 +124,7 @@ void Wheel::SetHandBrake(bool handBrake) { CurrentBrakeTorque = handBrake && Han
 
 void Wheel::ReadPose() {
     if (!collider_) return;
-    collider_->GetWorldPose(Position, Rotation);
+    Position = collider_->GetWorldPosition();
     LocalPosition = transform().InverseTransformPoint(Position);
 }
 

@@ -2,7 +2,8 @@
 // Wheel: one wheel of a vehicle, wrapping the wheel collider on the same object.
 //
 // Physics step, in order:
-//   1. pose: the collider's world pose into Position / Rotation, LocalPosition in own space;
+//   1. pose: the collider's world position into Position, LocalPosition in own space (Rotation,
+//      which only the view reads, is taken with the visual update);
 //   2. on the ground: smoothed slips (half the previous value each step), the hit point,
 //      normalised slips, the ground type under the contact, the temperature target and the
 //      suspension position; in the air all of these fall to 0 and the ground is the default;
