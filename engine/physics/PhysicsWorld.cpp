@@ -441,7 +441,7 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::StepWheels(float dt) {
-    for (WheelCollider* w : wheels_) w->Simulate(dt);
+    for (WheelCollider* w : wheels_) w->Simulate(*this, dt);
     for (WheelCollider* w : wheels_) w->ApplyImpulses();
 }
 

@@ -135,7 +135,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
-void WheelCollider::Simulate(float dt) {
+void WheelCollider::Simulate(float dt) { Simulate(PhysicsWorld::Get(), dt); }
+
+void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
     pending_ = false;
     groundBody_ = nullptr;
     if (dt <= 0.0f) return;
@@ -152,7 +154,6 @@ void WheelCollider::Simulate(float dt) {
 
     // 2. Cast a sphere down the strut, starting one radius above it so a compressed wheel
     // still finds the ground.
-    PhysicsWorld& world = PhysicsWorld::Get();
     detail::QueryFilter filter;
     filter.mask = static_cast<uint32_t>(PhysicsWorld::FilterMask(gameObject().layer()));
     filter.triggers = false;

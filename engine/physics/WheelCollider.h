@@ -146,6 +146,7 @@ public:
     // --- used by the physics world ---
     void Attach(Rigidbody* body) { body_ = body; }
     void Simulate(float dt);
+    void Simulate(PhysicsWorld& world, float dt);  // the world already at hand (the wheel step)
     void ApplyImpulses();
 
 protected:
