@@ -506,7 +506,6 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                     btVector3 nearLo = lo, nearHi = hi;
                     const btVector3 nearMargin = margin + btVector3(1e-3f, 1e-3f, 1e-3f);  // rounding slack
                     auto test = [&](size_t i) {
-                        if (!kept.bounds[i].Overlaps(nearLo, nearHi)) return;
                         const float before = s.bestT;
                         s.Triangle(kept.triangles[i]);
                         if (s.bestT < before) {
@@ -516,9 +515,21 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                             nearHi = MaxOf(s.c, at) + nearMargin;
                         }
                     };
-                    if (first < kept.count) test(first);
-                    for (size_t i = 0; i < kept.count; ++i) {
-                        if (i != first) test(i);
+                    if (first < kept.count && kept.bounds[first].Overlaps(nearLo, nearHi)) test(first);
+                    // The rest in order, in blocks: first the ones whose bounds meet the box, picked
+                    // without a branch per triangle, then each of those while it still meets it.
+                    constexpr size_t kBlock = 64;
+                    size_t picked[kBlock];
+                    for (size_t start = 0; start < kept.count; start += kBlock) {
+                        const size_t stop = std::min(kept.count, start + kBlock);
+                        size_t n = 0;
+                        for (size_t i = start; i < stop; ++i) {
+                            picked[n] = i;
+                            n += static_cast<size_t>(kept.bounds[i].Overlaps(nearLo, nearHi) & (i != first));
+                        }
+                        for (size_t k = 0; k < n; ++k) {
+                            if (kept.bounds[picked[k]].Overlaps(nearLo, nearHi)) test(picked[k]);
+                        }
                     }
                     if (hitAt < kept.count) *kept.lastHit = hitAt;
                 } else {
