@@ -223,7 +223,6 @@ SweepCache::Kept SweepCache::Around(const btCollisionObject& object, const btVec
     slot->lo = regionLo - reach;
     slot->hi = regionHi + reach;
     slot->lastUse = uses_;
-    slot->lastHit = 0;
     slot->bounds.clear();
     slot->triangles.clear();
     CollectTriangles cb(slot->bounds, slot->triangles);
