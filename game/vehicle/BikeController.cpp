@@ -71,8 +71,8 @@ float BikeController::MeasureLean() const {
     } else {
         n = Vector3::up;
     }
-    const engine::Transform& t = transform();
-    return LeanAngle(n, t.up(), t.forward());
+    const Quaternion rotation = transform().rotation();
+    return LeanAngle(n, rotation * Vector3::up, rotation * Vector3::forward);
 }
 
 namespace {
@@ -246,7 +246,8 @@ void BikeController::LimitStoppie(float dt) {
 void BikeController::FixedUpdateVehicle() {
     CarController::FixedUpdateVehicle();
     const float dt = engine::Time::deltaTime();
-    const Vector3 v = transform().InverseTransformDirection(RB()->velocity());
+    // Read before the step moves the centre of mass; only reversing uses it.
+    const Vector3 v = CurrentGear() == -1 ? transform().InverseTransformDirection(RB()->velocity()) : Vector3::zero;
     if (FrontWheel()->IsDead || RearWheel()->IsDead) return;
     lean_ = MeasureLean();
     MeasureRollLine();
