@@ -227,7 +227,6 @@ SweepCache::Kept SweepCache::Around(const btCollisionObject& object, const btVec
     slot->triangles.clear();
     CollectTriangles cb(slot->bounds, slot->triangles);
     static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, slot->lo, slot->hi);
-    slot->lastHit = slot->triangles.size();
     return slot->kept();
 }
 
@@ -498,8 +497,6 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                 const btVector3 lo = MinOf(s.c, end) - margin, hi = MaxOf(s.c, end) + margin;
                 if (cache && o->isStaticObject()) {
                     const SweepCache::Kept kept = cache->Around(*o, lo, hi);
-                    const size_t first = *kept.lastHit;
-                    size_t hitAt = kept.count;
                     // Once a contact is found, only what lies within the sweep up to it can come
                     // sooner: the box shrinks with it.
                     btVector3 nearLo = lo, nearHi = hi;
@@ -508,15 +505,13 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                         const float before = s.bestT;
                         s.Triangle(kept.triangles[i]);
                         if (s.bestT < before) {
-                            hitAt = i;
                             const btVector3 at = s.c + s.d * s.bestT;
                             nearLo = MinOf(s.c, at) - nearMargin;
                             nearHi = MaxOf(s.c, at) + nearMargin;
                         }
                     };
-                    if (first < kept.count && kept.bounds[first].Overlaps(nearLo, nearHi)) test(first);
-                    // The rest in order, in blocks: first the ones whose bounds meet the box, picked
-                    // without a branch per triangle, then each of those while it still meets it.
+                    // In order, in blocks: first the ones whose bounds meet the box, picked without a
+                    // branch per triangle, then each of those while it still meets it.
                     constexpr size_t kBlock = 64;
                     size_t picked[kBlock];
                     for (size_t start = 0; start < kept.count; start += kBlock) {
@@ -524,13 +519,12 @@ bool SweepSphereFirst(btCollisionWorld& world, float radius, const btVector3& fr
                         size_t n = 0;
                         for (size_t i = start; i < stop; ++i) {
                             picked[n] = i;
-                            n += static_cast<size_t>(kept.bounds[i].Overlaps(nearLo, nearHi) & (i != first));
+                            n += static_cast<size_t>(kept.bounds[i].Overlaps(nearLo, nearHi));
                         }
                         for (size_t k = 0; k < n; ++k) {
                             if (kept.bounds[picked[k]].Overlaps(nearLo, nearHi)) test(picked[k]);
                         }
                     }
-                    if (hitAt < kept.count) *kept.lastHit = hitAt;
                 } else {
                     SweepTriangles cb(s);
                     static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&cb, lo, hi);

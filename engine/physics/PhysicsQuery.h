@@ -65,9 +65,6 @@ public:
         const SweepBounds* bounds;
         const SweepTriangle* triangles;
         size_t count;
-        // Where the last sweep of this region found its hit (count if none): tested first, it
-        // settles the earliest contact at once, so the neighbours behind it are skipped.
-        size_t* lastHit;
     };
     // The triangles kept of `object` (a static mesh) that may touch the box lo..hi in its frame.
     Kept Around(const btCollisionObject& object, const btVector3& lo, const btVector3& hi);
@@ -81,8 +78,7 @@ private:
         std::vector<SweepBounds> bounds;
         std::vector<SweepTriangle> triangles;
         unsigned lastUse = 0;
-        size_t lastHit = 0;
-        Kept kept() { return {bounds.data(), triangles.data(), triangles.size(), &lastHit}; }
+        Kept kept() const { return {bounds.data(), triangles.data(), triangles.size()}; }
     };
     Mesh meshes_[2];  // a sweep over a seam of two meshes meets both
     unsigned epoch_ = 0;

@@ -362,10 +362,12 @@ std::shared_ptr<TriangleMesh> Shards(int size) {
 
 // Sweeps in every direction (steep, shallow, grazing), of several radii, wandering over rolling
 // ground and loose shards so the cache's triangles are reused and refilled: the cached answer is the
-// mesh's own, face, edge and corner contacts alike, and so is a miss.
+// mesh's own, face, edge and corner contacts alike, and so is a miss. Sweeps that start touching
+// meet several triangles at once: the same one of them answers.
 TEST_F(Queries, CachedSweepsInAnyDirectionAnswerAsTheMeshItself) {
-    for (const bool sharp : {false, true}) {
-        SCOPED_TRACE(sharp ? "shards" : "bumps");
+    for (const int stage : {0, 1, 2, 3}) {
+        const bool sharp = stage % 2 == 1, touching = stage >= 2;
+        SCOPED_TRACE(std::string(sharp ? "shards" : "bumps") + (touching ? ", touching" : ""));
         GameObject* ground = GameObject::Create("Ground");
         ground->AddComponent<MeshCollider>()->setSharedMesh(sharp ? Shards(16) : Bumps(24, 0.4f));
         Steps(1);
@@ -376,7 +378,7 @@ TEST_F(Queries, CachedSweepsInAnyDirectionAnswerAsTheMeshItself) {
         int hits = 0, misses = 0;
         for (int k = 0; k < 600; ++k) {
             at += btVector3(0.3f * unit(random), 0.0f, 0.3f * unit(random));
-            at.setY(1.5f + 0.3f * unit(random));  // clear of the ground: no contact at the start
+            at.setY(touching ? 0.5f + 0.3f * unit(random) : 1.5f + 0.3f * unit(random));  // clear: no contact at the start
             btVector3 dir(unit(random), -1.2f + unit(random), unit(random));
             dir.normalize();
             const float radius = 0.3f + 0.2f * unit(random);
@@ -400,7 +402,9 @@ TEST_F(Queries, CachedSweepsInAnyDirectionAnswerAsTheMeshItself) {
             EXPECT_NEAR((cached.normal - plain.normal).magnitude(), 0.0f, 1e-5f) << "sweep " << k;
         }
         EXPECT_GT(hits, 200);
-        EXPECT_GT(misses, 20);
+        if (!touching) {
+            EXPECT_GT(misses, 20);
+        }
         Object::DestroyImmediate(ground);
         Steps(1);
     }
