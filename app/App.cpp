@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "game/common/Presentation.h"
 #include "game/effects/VehicleTelemetry.h"
 
 namespace app {
@@ -83,7 +84,9 @@ int Run(const CliOptions& options) {
         engine.AddModule(std::make_unique<engine::InputSystem>(io));
         auto* render = engine.AddModule(std::make_unique<engine::RenderSystem>());
         // A headless run without a screenshot shows nothing: no culling, effects or view updates.
-        render->SetWorksWithoutDevice(!options.headless || !options.screenshot.empty());
+        const bool seen = !options.headless || !options.screenshot.empty();
+        render->SetWorksWithoutDevice(seen);
+        game::Presentation::SetSeen(seen);
         // The UI draws over the 3D view; simulated ads draw over the UI.
         engine.AddModule(std::make_unique<engine::UISystem>());
         engine::AudioSystem::Options ao;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -199,7 +200,6 @@ void InputAxes::Configure(std::vector<AxisDefinition> definitions) {
     byName_.clear();
     for (size_t i = 0; i < defs_.size(); ++i) byName_[defs_[i].name].push_back(static_cast<int>(i));
     resolved_.fill(Resolved());
-    nextResolved_ = 0;
 }
 
 void InputAxes::Update(const InputState& s, float dt) {
@@ -241,17 +241,21 @@ void InputAxes::Reset() {
 }
 
 const std::vector<int>* InputAxes::Entries(std::string_view name) const {
-    for (const Resolved& r : resolved_) {
+    // Two slots per address, so two hot names that share one do not evict each other.
+    const size_t home = (reinterpret_cast<uintptr_t>(name.data()) >> 3) % kResolvedSlots;
+    const size_t other = (home + 1) % kResolvedSlots;
+    for (size_t slot : {home, other}) {
+        const Resolved& r = resolved_[slot];
         if (r.at == name.data() && r.name == name) return r.entries;
     }
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
-    Resolved& r = resolved_[nextResolved_];
-    nextResolved_ = (nextResolved_ + 1) % resolved_.size();
+    auto it = byName_.find(name);
+    const std::vector<int>* entries = it == byName_.end() ? nullptr : &it->second;
+    // The home slot unless it is taken and the other is free.
+    Resolved& r = resolved_[resolved_[home].at && !resolved_[other].at ? other : home];
     r.at = name.data();
     r.name = name;
-    r.entries = &it->second;
-    return r.entries;
+    r.entries = entries;
+    return entries;
 }
 
 float InputAxes::Largest(std::string_view name, const std::vector<float>& values) const {

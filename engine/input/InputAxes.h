@@ -27,6 +27,7 @@
 // dead 0.19, sensitivity 1.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -83,16 +84,22 @@ private:
 
     std::vector<AxisDefinition> defs_;
     std::vector<float> values_, raws_;
-    std::unordered_map<std::string, std::vector<int>> byName_;
-    // Names already resolved, by where the caller keeps them (a literal at each call site, read
-    // every frame): found by address and checked by text, so a reused buffer is never mistaken.
+    // Looked up by the caller's text without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> byName_;
+    // Names already resolved (found or not), by where the caller keeps them (a literal or a field
+    // at each call site, read every frame): a slot is picked by that address and checked by text,
+    // so a reused buffer is never mistaken. Enough slots for every name a frame reads.
     struct Resolved {
         const char* at = nullptr;
         std::string name;
         const std::vector<int>* entries = nullptr;
     };
-    mutable std::array<Resolved, 16> resolved_;
-    mutable size_t nextResolved_ = 0;
+    static constexpr size_t kResolvedSlots = 128;
+    mutable std::array<Resolved, kResolvedSlots> resolved_;
 };
 
 }  // namespace engine
