@@ -99,6 +99,7 @@ int Run(const CliOptions& options) {
             ao.loopbackSampleRate = 48000;
         }
         auto* audio = engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
+        game::Presentation::SetHeard(!options.headless || !options.audioOut.empty());
         if (!options.audioOut.empty() && !audio->recording()) {
             std::fprintf(stderr, "skyramp: --audio-out %s: the sound cannot be recorded there\n", options.audioOut.c_str());
             code = 2;

@@ -16,13 +16,15 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         game::Presentation::SetSeen(true);
+        game::Presentation::SetHeard(true);
     }
 
-    // The report of a fresh ride, as a headless run with or without a picture makes it.
+    // The report of a fresh ride, as a headless run makes it with a picture and sound or without.
     std::string Ride(const std::string& spawn, const std::string& script, bool seen) {
         TearDown();
         SetUp();
         game::Presentation::SetSeen(seen);
+        game::Presentation::SetHeard(seen);
         engine::RenderSystem::Get().SetWorksWithoutDevice(seen);
         EXPECT_TRUE(engine->LoadSceneNow("TestTrack"));
         app::DriveScript s;
