@@ -16,16 +16,17 @@ bool Named(std::string_view name, KeyCode& key) {
     return false;
 }
 
-bool AxisKnown(std::string_view name) {
-    if (Sys().axes().Has(name)) return true;
+// The entries of a configured axis or button; null (reported once) for a name not set up.
+const std::vector<int>* Axis(std::string_view name) {
+    if (const std::vector<int>* entries = Sys().axes().Find(name)) return entries;
     Sys().ReportOnce(Format("Input Axis {0} is not setup.", name));
-    return false;
+    return nullptr;
 }
 
-bool ButtonKnown(std::string_view name) {
-    if (Sys().axes().Has(name)) return true;
+const std::vector<int>* Button(std::string_view name) {
+    if (const std::vector<int>* entries = Sys().axes().Find(name)) return entries;
     Sys().ReportOnce(Format("Input Button {0} is not setup.", name));
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -48,16 +49,25 @@ bool Input::GetKeyUp(std::string_view name) {
 }
 
 float Input::GetAxis(std::string_view name) {
-    if (!AxisKnown(name) || State().reset) return 0.0f;
-    return Sys().axes().Value(name);
+    const std::vector<int>* entries = Axis(name);
+    return entries && !State().reset ? Sys().axes().Value(*entries) : 0.0f;
 }
 float Input::GetAxisRaw(std::string_view name) {
-    if (!AxisKnown(name) || State().reset) return 0.0f;
-    return Sys().axes().Raw(name);
+    const std::vector<int>* entries = Axis(name);
+    return entries && !State().reset ? Sys().axes().Raw(*entries) : 0.0f;
 }
-bool Input::GetButton(std::string_view name) { return ButtonKnown(name) && Sys().axes().Button(name, State()); }
-bool Input::GetButtonDown(std::string_view name) { return ButtonKnown(name) && Sys().axes().ButtonDown(name, State()); }
-bool Input::GetButtonUp(std::string_view name) { return ButtonKnown(name) && Sys().axes().ButtonUp(name, State()); }
+bool Input::GetButton(std::string_view name) {
+    const std::vector<int>* entries = Button(name);
+    return entries && Sys().axes().Button(*entries, State());
+}
+bool Input::GetButtonDown(std::string_view name) {
+    const std::vector<int>* entries = Button(name);
+    return entries && Sys().axes().ButtonDown(*entries, State());
+}
+bool Input::GetButtonUp(std::string_view name) {
+    const std::vector<int>* entries = Button(name);
+    return entries && Sys().axes().ButtonUp(*entries, State());
+}
 
 bool Input::anyKey() { return !State().reset && State().held.any(); }
 bool Input::anyKeyDown() { return !State().reset && State().down.any(); }

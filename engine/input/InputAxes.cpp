@@ -258,44 +258,55 @@ const std::vector<int>* InputAxes::Entries(std::string_view name) const {
     return entries;
 }
 
-float InputAxes::Largest(std::string_view name, const std::vector<float>& values) const {
-    const std::vector<int>* entries = Entries(name);
-    if (!entries) return 0.0f;
+float InputAxes::Largest(const std::vector<int>& entries, const std::vector<float>& values) const {
     float best = 0.0f;
-    for (int i : *entries) {
+    for (int i : entries) {
         if (std::fabs(values[static_cast<size_t>(i)]) > std::fabs(best)) best = values[static_cast<size_t>(i)];
     }
     return best;
 }
 
-float InputAxes::Value(std::string_view name) const { return Largest(name, values_); }
-float InputAxes::Raw(std::string_view name) const { return Largest(name, raws_); }
-
-bool InputAxes::Button(std::string_view name, const InputState& s) const {
+float InputAxes::Value(std::string_view name) const {
     const std::vector<int>* entries = Entries(name);
-    if (!entries) return false;
-    return std::any_of(entries->begin(), entries->end(), [&](int i) {
+    return entries ? Value(*entries) : 0.0f;
+}
+float InputAxes::Raw(std::string_view name) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries ? Raw(*entries) : 0.0f;
+}
+
+bool InputAxes::Button(const std::vector<int>& entries, const InputState& s) const {
+    return std::any_of(entries.begin(), entries.end(), [&](int i) {
         const AxisDefinition& d = defs_[static_cast<size_t>(i)];
         return d.type == AxisType::Key && (s.Held(d.positiveButton) || s.Held(d.altPositiveButton));
     });
 }
 
-bool InputAxes::ButtonDown(std::string_view name, const InputState& s) const {
-    const std::vector<int>* entries = Entries(name);
-    if (!entries) return false;
-    return std::any_of(entries->begin(), entries->end(), [&](int i) {
+bool InputAxes::ButtonDown(const std::vector<int>& entries, const InputState& s) const {
+    return std::any_of(entries.begin(), entries.end(), [&](int i) {
         const AxisDefinition& d = defs_[static_cast<size_t>(i)];
         return d.type == AxisType::Key && (s.Down(d.positiveButton) || s.Down(d.altPositiveButton));
     });
 }
 
-bool InputAxes::ButtonUp(std::string_view name, const InputState& s) const {
-    const std::vector<int>* entries = Entries(name);
-    if (!entries) return false;
-    return std::any_of(entries->begin(), entries->end(), [&](int i) {
+bool InputAxes::ButtonUp(const std::vector<int>& entries, const InputState& s) const {
+    return std::any_of(entries.begin(), entries.end(), [&](int i) {
         const AxisDefinition& d = defs_[static_cast<size_t>(i)];
         return d.type == AxisType::Key && (s.Up(d.positiveButton) || s.Up(d.altPositiveButton));
     });
+}
+
+bool InputAxes::Button(std::string_view name, const InputState& s) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries && Button(*entries, s);
+}
+bool InputAxes::ButtonDown(std::string_view name, const InputState& s) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries && ButtonDown(*entries, s);
+}
+bool InputAxes::ButtonUp(std::string_view name, const InputState& s) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries && ButtonUp(*entries, s);
 }
 
 }  // namespace engine

@@ -72,6 +72,14 @@ public:
     void Reset();
 
     bool Has(std::string_view name) const { return Entries(name) != nullptr; }
+    // The entries of a name (null when it has none), for reading it with the calls below without
+    // a second lookup.
+    const std::vector<int>* Find(std::string_view name) const { return Entries(name); }
+    float Value(const std::vector<int>& entries) const { return Largest(entries, values_); }
+    float Raw(const std::vector<int>& entries) const { return Largest(entries, raws_); }
+    bool Button(const std::vector<int>& entries, const InputState& state) const;
+    bool ButtonDown(const std::vector<int>& entries, const InputState& state) const;
+    bool ButtonUp(const std::vector<int>& entries, const InputState& state) const;
     float Value(std::string_view name) const;
     float Raw(std::string_view name) const;
     bool Button(std::string_view name, const InputState& state) const;
@@ -80,7 +88,7 @@ public:
 
 private:
     const std::vector<int>* Entries(std::string_view name) const;
-    float Largest(std::string_view name, const std::vector<float>& values) const;
+    float Largest(const std::vector<int>& entries, const std::vector<float>& values) const;
 
     std::vector<AxisDefinition> defs_;
     std::vector<float> values_, raws_;
