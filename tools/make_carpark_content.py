@@ -215,7 +215,7 @@ def barrel(name, x, z, color):
         {"type": "MeshFilter", "mesh": {"generator": "cylinder", "radius": 0.3, "height": 0.9, "segments": 16}},
         {"type": "MeshRenderer", "materials": [mat("Barrel" + color[1:], color, metallic=0.4, glossiness=0.5)]},
         {"type": "Rigidbody", "mass": 40, "drag": 0.1, "angularDrag": 0.3},
-        {"type": "CapsuleCollider", "radius": 0.3, "height": 0.9}]}
+        {"type": "MeshCollider", "convex": True}]}  # the drum's hull: flat ends, it stands
 
 
 def lamp_post(name, x, z, heading):

@@ -286,12 +286,13 @@ def _cone(name, x, z):
 
 
 def _barrel(name, x, z):
-    """A 40 kg oil drum: heavy enough to count as a real blow."""
+    """A 40 kg oil drum: heavy enough to count as a real blow. It collides as the hull of its
+    drum, flat-ended, so it stands where it is put and rolls when knocked over."""
     return {"name": name, "layer": "Props", "position": [x, 0.0, z], "components": [
-        {"type": "Rigidbody", "mass": 40, "drag": 0.05, "angularDrag": 0.2},
-        {"type": "CapsuleCollider", "center": [0, 0.45, 0], "radius": 0.29, "height": 0.9}],
+        {"type": "Rigidbody", "mass": 40, "drag": 0.05, "angularDrag": 0.2}],
         "children": [
-            part("Drum", {"generator": "cylinder", "radius": 0.29, "height": 0.88, "segments": 18}, [BARREL], [0, 0.45, 0]),
+            part("Drum", {"generator": "cylinder", "radius": 0.29, "height": 0.88, "segments": 18}, [BARREL], [0, 0.45, 0],
+                 components=[{"type": "MeshCollider", "convex": True}]),
             part("RimTop", {"generator": "cylinder", "radius": 0.3, "height": 0.03, "segments": 18}, [CHROME], [0, 0.72, 0]),
             part("RimBottom", {"generator": "cylinder", "radius": 0.3, "height": 0.03, "segments": 18}, [CHROME], [0, 0.18, 0])]}
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsContacts.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,25 +24,38 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
     return (static_cast<uint64_t>(x) << 32) | y;
 }
 
-enum class EventKind { TriggerEnter, TriggerExit, Enter, Stay, Exit };
-
-struct Event {
-    EventKind kind;
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::vector<ContactPoint> points;
-    Vector3 impulse;
-};
-
 Vector3 BodyVelocity(const Collider* c) {
     const Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
     return rb ? rb->velocityBeforeStep() : Vector3::zero;
 }
 
+// Scratch that stays allocated between steps; a nested use (a callback that steps the world
+// itself) gets its own.
+template <typename T>
+class Scratch {
+public:
+    Scratch() : use_(busy_ ? local_ : shared_), outer_(!busy_) { busy_ = true; }
+    ~Scratch() {
+        if (outer_) busy_ = false;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& get() { return use_; }
+
+private:
+    static inline thread_local T shared_{};
+    static inline thread_local bool busy_ = false;
+    T local_{};
+    T& use_;
+    bool outer_;
+};
+
 // Components of the collider's object, then of its body's object (once each).
 template <typename F>
 void SendTo(Collider& c, F&& call) {
-    std::vector<Ref<Component>> targets;
+    Scratch<std::vector<Ref<Component>>> scratch;
+    std::vector<Ref<Component>>& targets = scratch.get();
+    targets.clear();
     auto collect = [&](GameObject& go) {
         if (!go.activeInHierarchy()) return;
         for (const auto& comp : go.components()) {
@@ -54,16 +68,16 @@ void SendTo(Collider& c, F&& call) {
     for (auto& t : targets) {
         if (Component* comp = t; comp && !comp->IsPendingDestroy()) call(*comp);
     }
+    targets.clear();
 }
 
-Collision MakeCollision(Collider& self, Collider& other, const std::vector<ContactPoint>& pointsFromA, bool selfIsA,
-                        const Vector3& impulseOnA) {
-    Collision col;
+void MakeCollision(Collision& col, Collider& self, Collider& other, const std::vector<ContactPoint>& pointsFromA,
+                   bool selfIsA, const Vector3& impulseOnA) {
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
     col.gameObject = &other.gameObject();
     col.transform = &other.transform();
-    col.contacts.reserve(pointsFromA.size());
+    col.contacts.clear();
     for (const ContactPoint& p : pointsFromA) {
         ContactPoint q = p;
         q.thisCollider = &self;
@@ -73,30 +87,37 @@ Collision MakeCollision(Collider& self, Collider& other, const std::vector<Conta
     }
     col.impulse = selfIsA ? impulseOnA : -impulseOnA;
     col.relativeVelocity = BodyVelocity(&self) - BodyVelocity(&other);
-    return col;
 }
 
-void Dispatch(Event& e) {
+const std::vector<ContactPoint> kNoPoints;
+
+void Dispatch(const ContactEvent& e, const std::vector<ContactPair>& pairs) {
     Collider* a = e.a;
     Collider* b = e.b;
     if (!a || !b) return;
     switch (e.kind) {
-        case EventKind::TriggerEnter:
+        case ContactEventKind::TriggerEnter:
             SendTo(*a, [&](Component& c) { if (Collider* o = e.b) c.OnTriggerEnter(*o); });
             if ((a = e.a) && (b = e.b)) SendTo(*b, [&](Component& c) { if (Collider* o = e.a) c.OnTriggerEnter(*o); });
             break;
-        case EventKind::TriggerExit:
+        case ContactEventKind::TriggerExit:
             SendTo(*a, [&](Component& c) { if (Collider* o = e.b) c.OnTriggerExit(*o); });
             if ((a = e.a) && (b = e.b)) SendTo(*b, [&](Component& c) { if (Collider* o = e.a) c.OnTriggerExit(*o); });
             break;
-        case EventKind::Enter:
-        case EventKind::Stay:
-        case EventKind::Exit: {
-            const Collision forA = MakeCollision(*a, *b, e.points, true, e.impulse);
-            const Collision forB = MakeCollision(*b, *a, e.points, false, e.impulse);
+        case ContactEventKind::Enter:
+        case ContactEventKind::Stay:
+        case ContactEventKind::Exit: {
+            const ContactPair* pair = e.pair >= 0 ? &pairs[static_cast<size_t>(e.pair)] : nullptr;
+            const std::vector<ContactPoint>& points = pair ? pair->points : kNoPoints;
+            const Vector3 impulse = pair ? pair->impulse : Vector3::zero;
+            Scratch<std::array<Collision, 2>> scratch;
+            Collision& forA = scratch.get()[0];
+            Collision& forB = scratch.get()[1];
+            MakeCollision(forA, *a, *b, points, true, impulse);
+            MakeCollision(forB, *b, *a, points, false, impulse);
             auto call = [&](Component& c, const Collision& col) {
-                if (e.kind == EventKind::Enter) c.OnCollisionEnter(col);
-                else if (e.kind == EventKind::Stay) c.OnCollisionStay(col);
+                if (e.kind == ContactEventKind::Enter) c.OnCollisionEnter(col);
+                else if (e.kind == ContactEventKind::Stay) c.OnCollisionStay(col);
                 else c.OnCollisionExit(col);
             };
             SendTo(*a, [&](Component& c) { call(c, forA); });
@@ -109,13 +130,17 @@ void Dispatch(Event& e) {
 }  // namespace
 
 void ContactTracker::Forget(const Collider* c) {
-    auto gone = [c](const ContactPair& p) { return p.a == c || p.b == c; };
-    previous.erase(std::remove_if(previous.begin(), previous.end(), gone), previous.end());
-    current.erase(std::remove_if(current.begin(), current.end(), gone), current.end());
+    for (ContactPair& p : previous) {
+        if (p.a == c || p.b == c) p.a = p.b = nullptr;
+    }
+    for (size_t i = 0; i < currentCount; ++i) {
+        ContactPair& p = current[i];
+        if (p.a == c || p.b == c) p.a = p.b = nullptr;
+    }
 }
 
 void ContactTracker::Process(PhysicsWorld& world) {
-    current.clear();
+    currentCount = 0;
     btDispatcher* dispatcher = world.bullet().getDispatcher();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -136,15 +161,22 @@ void ContactTracker::Process(PhysicsWorld& world) {
             Collider* cb = swap ? c0 : c1;
             const uint64_t key = PairKey(ca, cb);
             ContactPair* pair = nullptr;
-            for (auto it = current.rbegin(); it != current.rend(); ++it) {
-                if (it->key == key) {
-                    pair = &*it;
+            for (size_t k = currentCount; k-- > 0;) {
+                if (current[k].key == key) {
+                    pair = &current[k];
                     break;
                 }
             }
             if (!pair) {
-                current.push_back(ContactPair{key, ca, cb, ca->isTrigger() || cb->isTrigger(), {}, Vector3::zero});
-                pair = &current.back();
+                // Reuse a slot (and its points' storage) from an earlier step.
+                if (currentCount == current.size()) current.emplace_back();
+                pair = &current[currentCount++];
+                pair->key = key;
+                pair->a = ca;
+                pair->b = cb;
+                pair->trigger = ca->isTrigger() || cb->isTrigger();
+                pair->points.clear();
+                pair->impulse = Vector3::zero;
             }
             if (pair->trigger) continue;
             // Bullet's normal points from body 1 toward body 0.
@@ -160,32 +192,47 @@ void ContactTracker::Process(PhysicsWorld& world) {
             pair->impulse += normalToA * pt.getAppliedImpulse();
         }
     }
-    std::sort(current.begin(), current.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-    // Merge with the last step: enter, stay, exit in key order.
-    std::vector<Event> events;
+    const auto used = current.begin() + static_cast<std::ptrdiff_t>(currentCount);
+    std::sort(current.begin(), used, [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+    // Merge with the last step: enter, stay, exit in key order. Pairs a collider's removal
+    // cleared end without an exit.
+    events.clear();
     size_t p = 0, c = 0;
-    while (p < previous.size() || c < current.size()) {
-        const bool takePrev = c >= current.size() || (p < previous.size() && previous[p].key < current[c].key);
-        const bool same = p < previous.size() && c < current.size() && previous[p].key == current[c].key;
-        if (same) {
-            ContactPair& cur = current[c];
-            if (!cur.trigger) events.push_back({EventKind::Stay, cur.a, cur.b, cur.points, cur.impulse});
+    const size_t previousCount = previous.size();
+    while (p < previousCount || c < currentCount) {
+        const bool takePrev = c >= currentCount || (p < previousCount && previous[p].key < current[c].key);
+        const bool same = p < previousCount && c < currentCount && previous[p].key == current[c].key;
+        if (same && !previous[p].a) {
+            // The collider left the world and came back: a new contact.
+            const ContactPair& cur = current[c];
+            events.push_back({cur.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::Enter, cur.a, cur.b,
+                              static_cast<int>(c)});
+            ++p;
+            ++c;
+        } else if (same) {
+            const ContactPair& cur = current[c];
+            if (!cur.trigger) events.push_back({ContactEventKind::Stay, cur.a, cur.b, static_cast<int>(c)});
             ++p;
             ++c;
         } else if (takePrev) {
             const ContactPair& old = previous[p];
-            events.push_back({old.trigger ? EventKind::TriggerExit : EventKind::Exit, old.a, old.b, {}, Vector3::zero});
+            if (old.a && old.b) {
+                events.push_back({old.trigger ? ContactEventKind::TriggerExit : ContactEventKind::Exit, old.a, old.b, -1});
+            }
             ++p;
         } else {
-            ContactPair& cur = current[c];
-            events.push_back({cur.trigger ? EventKind::TriggerEnter : EventKind::Enter, cur.a, cur.b, cur.points,
-                              cur.impulse});
+            const ContactPair& cur = current[c];
+            events.push_back({cur.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::Enter, cur.a, cur.b,
+                              static_cast<int>(c)});
             ++c;
         }
     }
+    // This step's pairs become `previous`, exactly; the other slots go to `current` for reuse.
     previous.swap(current);
-    current.clear();
-    for (Event& e : events) Dispatch(e);
+    for (size_t i = currentCount; i < previous.size(); ++i) current.push_back(std::move(previous[i]));
+    previous.resize(currentCount);
+    currentCount = 0;
+    for (size_t i = 0; i < events.size(); ++i) Dispatch(events[i], previous);
 }
 
 }  // namespace engine::detail

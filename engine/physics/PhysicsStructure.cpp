@@ -156,6 +156,9 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
         object->setActivationState(DISABLE_DEACTIVATION);
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // As Bullet does for its own static bodies: a static object never counts as awake, so a
+        // pair of it and a sleeping body is not collided again every step.
+        object->setActivationState(ISLAND_SLEEPING);
     }
     if (bundle->edgeInfo) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object->setCollisionFlags(flags);

@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ClippedBoxCollision.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsActor.h"
@@ -101,6 +102,14 @@ PhysicsWorld::PhysicsWorld() {
     boxSphere_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
+    // Capsules (riders' limbs, props) and hulls against a big box: the box is cut to the part
+    // around them first.
+    clippedBox_ = std::make_unique<detail::ClippedBoxCreateFunc>(
+        config_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
+    for (const int convex : {CAPSULE_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE}) {
+        dispatcher_->registerCollisionCreateFunc(convex, BOX_SHAPE_PROXYTYPE, clippedBox_.get());
+        dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, convex, clippedBox_.get());
+    }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // A moving object's broadphase box reaches half its size ahead along its motion, so a vehicle
     // at speed moves in the tree every few steps rather than at every one. Pairs and queries

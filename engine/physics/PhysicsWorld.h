@@ -104,7 +104,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_, clippedBox_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -80,6 +80,35 @@ TEST_F(Contacts, ContactEnterStayAndExitCarryTheCollisionData) {
     EXPECT_EQ(floorEars->events.back(), "exit Box");
 }
 
+// A collider that leaves the world ends its contacts without an exit, even when it leaves from
+// inside a contact callback; one that comes back touches anew.
+TEST_F(Contacts, AColliderThatLeavesEndsItsContactsWithoutAnExit) {
+    GameObject* floor = Floor();
+    auto* floorEars = floor->AddComponent<Listener>();
+    GameObject* box = Box(Vector3(0, 0.6f, 0), 2.0f);
+    auto* boxEars = box->AddComponent<Listener>();
+    GameObject* doomed = Box(Vector3(3, 0.6f, 0), 2.0f, Vector3::one, "Doomed");
+    // The floor removes the second box's collider as soon as it lands on it.
+    class Remover : public Component {
+    public:
+        void OnCollisionEnter(const Collision& c) override {
+            if (c.gameObject->name() == "Doomed") Object::DestroyImmediate(c.collider);
+        }
+    };
+    floor->AddComponent<Remover>();
+    Seconds(1.0f);
+    EXPECT_EQ(floorEars->events, (std::vector<std::string>{"enter Box", "enter Doomed"}));
+    EXPECT_EQ(doomed->GetComponent<Collider>(), nullptr);
+
+    // Off and on again between two steps: a new contact, with no exit before it.
+    auto* collider = box->GetComponent<Collider>();
+    collider->setEnabled(false);
+    collider->setEnabled(true);
+    Seconds(0.5f);
+    EXPECT_EQ(boxEars->events, (std::vector<std::string>{"enter Floor", "enter Floor"}));
+    EXPECT_EQ(floorEars->events, (std::vector<std::string>{"enter Box", "enter Doomed", "enter Box"}));
+}
+
 TEST_F(Contacts, CallbacksReachTheBodysObjectForAChildCollider) {
     Floor();
     GameObject* car = GameObject::Create("Car");

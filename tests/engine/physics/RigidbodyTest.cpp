@@ -44,6 +44,47 @@ TEST_F(Bodies, BallsPressedOnALongSlabFarFromItsMiddleStayOnTop) {
     EXPECT_NEAR(cart->transform().position().y, 0.8f, 0.01f);
 }
 
+// A capsule on its side and an upright drum (a convex hull) on the same slab, far from its middle,
+// settle where they are put: the drum goes to sleep standing, the capsule lies on the face (free
+// to roll, it barely does). Against the whole slab the general convex test jittered both, tipped
+// the drum over and sent the capsule rolling off at metres a second.
+TEST_F(Bodies, CapsuleAndDrumOnALongSlabFarFromItsMiddleSettleWhereTheyArePut) {
+    Floor(Vector3(400, 1, 4000), Vector3(0, 0, 1000));
+    GameObject* capsule = GameObject::Create("Capsule");
+    capsule->transform().setPosition(Vector3(40, 0.32f, 110));
+    auto* cc = capsule->AddComponent<CapsuleCollider>();
+    cc->setRadius(0.3f);
+    cc->setHeight(1.2f);
+    cc->setDirection(0);
+    capsule->AddComponent<Rigidbody>()->setMass(20.0f);
+
+    auto drumMesh = std::make_shared<TriangleMesh>();
+    constexpr int kSides = 18;
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSides;
+        for (float y : {0.0f, 0.9f}) drumMesh->vertices.push_back(Vector3(0.29f * std::cos(a), y, 0.29f * std::sin(a)));
+    }
+    for (int i = 0; i < kSides; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % kSides);
+        drumMesh->indices.insert(drumMesh->indices.end(), {a, b, a + 1, b, b + 1, a + 1});
+    }
+    GameObject* drum = GameObject::Create("Drum");
+    drum->transform().setPosition(Vector3(44, 0.01f, 140));
+    auto* hull = drum->AddComponent<MeshCollider>();
+    hull->setConvex(true);
+    hull->setSharedMesh(drumMesh);
+    auto* drumBody = drum->AddComponent<Rigidbody>();
+    drumBody->setMass(40.0f);
+
+    Seconds(4.0f);
+    EXPECT_LT(capsule->GetComponent<Rigidbody>()->velocity().magnitude(), 0.2f);
+    EXPECT_NEAR(capsule->transform().position().y, 0.3f, 0.01f);
+    EXPECT_TRUE(drumBody->IsSleeping()) << "the drum moves at " << drumBody->velocity().magnitude() << " m/s";
+    EXPECT_GT(drum->transform().up().y, 0.999f);
+    EXPECT_NEAR(drum->transform().position().x, 44.0f, 0.01f);
+    EXPECT_NEAR(drum->transform().position().y, 0.0f, 0.02f);
+}
+
 struct ModeCase {
     ForceMode mode;
     float expectedSpeed;  // after one step of a 2 kg body pushed with 10 (N, m/s^2, N s or m/s)
