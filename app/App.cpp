@@ -47,6 +47,12 @@ int SceneIndex(const std::string& scene) {
 
 }  // namespace
 
+void SetPresentation(bool seen, bool heard) {
+    engine::RenderSystem::Get().SetWorksWithoutDevice(seen);
+    game::Presentation::SetSeen(seen);
+    game::Presentation::SetHeard(heard);
+}
+
 int Run(const CliOptions& options) {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::ParseLogLevel(options.logLevel, level);
@@ -82,11 +88,10 @@ int Run(const CliOptions& options) {
         io.devices = !options.headless;  // game controllers and sensors only with a window
         io.touchMode = options.touch;
         engine.AddModule(std::make_unique<engine::InputSystem>(io));
-        auto* render = engine.AddModule(std::make_unique<engine::RenderSystem>());
-        // A headless run without a screenshot shows nothing: no culling, effects or view updates.
-        const bool seen = !options.headless || !options.screenshot.empty();
-        render->SetWorksWithoutDevice(seen);
-        game::Presentation::SetSeen(seen);
+        engine.AddModule(std::make_unique<engine::RenderSystem>());
+        // A headless run without a screenshot shows nothing: no culling, effects or view updates;
+        // without a recording it plays nothing either.
+        SetPresentation(!options.headless || !options.screenshot.empty(), !options.headless || !options.audioOut.empty());
         // The UI draws over the 3D view; simulated ads draw over the UI.
         engine.AddModule(std::make_unique<engine::UISystem>());
         engine::AudioSystem::Options ao;
@@ -99,7 +104,6 @@ int Run(const CliOptions& options) {
             ao.loopbackSampleRate = 48000;
         }
         auto* audio = engine.AddModule(std::make_unique<engine::AudioSystem>(ao));
-        game::Presentation::SetHeard(!options.headless || !options.audioOut.empty());
         if (!options.audioOut.empty() && !audio->recording()) {
             std::fprintf(stderr, "skyramp: --audio-out %s: the sound cannot be recorded there\n", options.audioOut.c_str());
             code = 2;
@@ -169,6 +173,9 @@ int Run(const CliOptions& options) {
         }
         display.reset();
     }
+    // Whatever runs next in this process (tests) is seen and heard again.
+    game::Presentation::SetSeen(true);
+    game::Presentation::SetHeard(true);
     // Orderly exit: the stored settings reach the disk.
     engine::PlayerPrefs::Close();
     if (const int signal = engine::StopSignals::Received()) {

@@ -2,9 +2,9 @@
 // simulates must not change with that: the same rides report the same, seen or unseen.
 #include <gtest/gtest.h>
 
+#include "app/App.h"
 #include "app/DriveRun.h"
 #include "engine/core/Core.h"
-#include "engine/render/RenderSystem.h"
 #include "game/common/Presentation.h"
 #include "tests/support/EngineFixture.h"
 
@@ -23,9 +23,7 @@ protected:
     std::string Ride(const std::string& spawn, const std::string& script, bool seen) {
         TearDown();
         SetUp();
-        game::Presentation::SetSeen(seen);
-        game::Presentation::SetHeard(seen);
-        engine::RenderSystem::Get().SetWorksWithoutDevice(seen);
+        app::SetPresentation(seen, seen);
         EXPECT_TRUE(engine->LoadSceneNow("TestTrack"));
         app::DriveScript s;
         std::string error;
