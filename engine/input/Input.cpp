@@ -29,7 +29,39 @@ const std::vector<int>* Button(std::string_view name) {
     return nullptr;
 }
 
+// The entries of a resolved name: looked up (and reported when missing) once per configuration.
+const std::vector<int>* Entries(const InputName& n, const std::vector<int>* (*lookup)(std::string_view),
+                                const std::vector<int>*& entries, uint64_t& resolvedFor) {
+    const uint64_t now = Sys().axes().configuration();
+    if (resolvedFor != now) {
+        entries = lookup(n.name());
+        resolvedFor = now;
+    }
+    return entries;
+}
+
 }  // namespace
+
+float Input::GetAxis(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Axis, n.entries_, n.resolvedFor_);
+    return entries && !State().reset ? Sys().axes().Value(*entries) : 0.0f;
+}
+float Input::GetAxisRaw(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Axis, n.entries_, n.resolvedFor_);
+    return entries && !State().reset ? Sys().axes().Raw(*entries) : 0.0f;
+}
+bool Input::GetButton(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Button, n.entries_, n.resolvedFor_);
+    return entries && Sys().axes().Button(*entries, State());
+}
+bool Input::GetButtonDown(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Button, n.entries_, n.resolvedFor_);
+    return entries && Sys().axes().ButtonDown(*entries, State());
+}
+bool Input::GetButtonUp(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Button, n.entries_, n.resolvedFor_);
+    return entries && Sys().axes().ButtonUp(*entries, State());
+}
 
 bool Input::GetKey(KeyCode key) { return State().Held(key); }
 bool Input::GetKeyDown(KeyCode key) { return State().Down(key); }

@@ -193,8 +193,14 @@ bool ParseInputAxes(const std::string& text, const std::string& displayName, std
     return Read(source, out, error);
 }
 
+uint64_t InputAxes::NextConfiguration() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void InputAxes::Configure(std::vector<AxisDefinition> definitions) {
     defs_ = std::move(definitions);
+    configuration_ = NextConfiguration();
     values_.assign(defs_.size(), 0.0f);
     raws_.assign(defs_.size(), 0.0f);
     byName_.clear();

@@ -26,6 +26,7 @@
 // Defaults: key entries gravity 3, dead 0.001, sensitivity 3; mouse sensitivity 0.1; joystick
 // dead 0.19, sensitivity 1.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,6 +65,8 @@ bool ParseInputAxes(const std::string& text, const std::string& displayName, std
 class InputAxes {
 public:
     void Configure(std::vector<AxisDefinition> definitions);
+    // Identifies this configuration among every one made in the process (never 0).
+    uint64_t configuration() const { return configuration_; }
     const std::vector<AxisDefinition>& definitions() const { return defs_; }
 
     // Moves every entry on by one frame of the given input.
@@ -91,6 +94,8 @@ private:
     float Largest(const std::vector<int>& entries, const std::vector<float>& values) const;
 
     std::vector<AxisDefinition> defs_;
+    uint64_t configuration_ = NextConfiguration();
+    static uint64_t NextConfiguration();
     std::vector<float> values_, raws_;
     // Looked up by the caller's text without building a string.
     struct NameHash {
