@@ -49,6 +49,7 @@ int SceneIndex(const std::string& scene) {
 
 void SetPresentation(bool seen, bool heard) {
     engine::RenderSystem::Get().SetWorksWithoutDevice(seen);
+    engine::UISystem::Get().setSeen(seen);
     game::Presentation::SetSeen(seen);
     game::Presentation::SetHeard(heard);
 }
@@ -89,11 +90,11 @@ int Run(const CliOptions& options) {
         io.touchMode = options.touch;
         engine.AddModule(std::make_unique<engine::InputSystem>(io));
         engine.AddModule(std::make_unique<engine::RenderSystem>());
+        // The UI draws over the 3D view; simulated ads draw over the UI.
+        engine.AddModule(std::make_unique<engine::UISystem>());
         // A headless run without a screenshot shows nothing: no culling, effects or view updates;
         // without a recording it plays nothing either.
         SetPresentation(!options.headless || !options.screenshot.empty(), !options.headless || !options.audioOut.empty());
-        // The UI draws over the 3D view; simulated ads draw over the UI.
-        engine.AddModule(std::make_unique<engine::UISystem>());
         engine::AudioSystem::Options ao;
         ao.output = options.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Device;
         ao.synthesizeAll = !options.headless;  // no hitch when the first race sound plays
