@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "game/common/Presentation.h"
 #include "game/effects/VehicleTelemetry.h"
 
 namespace app {
@@ -45,6 +46,13 @@ int SceneIndex(const std::string& scene) {
 }
 
 }  // namespace
+
+void SetPresentation(bool seen, bool heard) {
+    engine::RenderSystem::Get().SetWorksWithoutDevice(seen);
+    engine::UISystem::Get().setSeen(seen);
+    game::Presentation::SetSeen(seen);
+    game::Presentation::SetHeard(heard);
+}
 
 int Run(const CliOptions& options) {
     engine::LogLevel level = engine::LogLevel::Info;
@@ -81,11 +89,12 @@ int Run(const CliOptions& options) {
         io.devices = !options.headless;  // game controllers and sensors only with a window
         io.touchMode = options.touch;
         engine.AddModule(std::make_unique<engine::InputSystem>(io));
-        auto* render = engine.AddModule(std::make_unique<engine::RenderSystem>());
-        // A headless run without a screenshot shows nothing: no culling, effects or view updates.
-        render->SetWorksWithoutDevice(!options.headless || !options.screenshot.empty());
+        engine.AddModule(std::make_unique<engine::RenderSystem>());
         // The UI draws over the 3D view; simulated ads draw over the UI.
         engine.AddModule(std::make_unique<engine::UISystem>());
+        // A headless run without a screenshot shows nothing: no culling, effects or view updates;
+        // without a recording it plays nothing either.
+        SetPresentation(!options.headless || !options.screenshot.empty(), !options.headless || !options.audioOut.empty());
         engine::AudioSystem::Options ao;
         ao.output = options.headless ? engine::AudioSystem::Output::Silent : engine::AudioSystem::Output::Device;
         ao.synthesizeAll = !options.headless;  // no hitch when the first race sound plays
@@ -165,6 +174,9 @@ int Run(const CliOptions& options) {
         }
         display.reset();
     }
+    // Whatever runs next in this process (tests) is seen and heard again.
+    game::Presentation::SetSeen(true);
+    game::Presentation::SetHeard(true);
     // Orderly exit: the stored settings reach the disk.
     engine::PlayerPrefs::Close();
     if (const int signal = engine::StopSignals::Received()) {

@@ -1,11 +1,12 @@
 // The race scene: loading it at a level (the scene, its twenty routes, the chosen level's geometry
 // built on its first frame) into a started game (its sounds made, as the game makes them at
 // start-up), and racing headless at level 19 with the player (--autopilot) and the three
-// opponents, all ridden by the racing AI.
+// opponents, all ridden by the racing AI, drawing and playing nothing, as a headless race does.
 // race_s_per_wall_s is how many seconds of race one wall-clock second runs.
 // Run on one core: taskset -c 2 build/bench/skyramp-bench --benchmark_filter=Race
 #include <benchmark/benchmark.h>
 
+#include "app/App.h"
 #include "app/Cli.h"
 #include "app/RaceRun.h"
 #include "engine/audio/AudioSystem.h"
@@ -53,6 +54,11 @@ void BM_RaceSecondLevel19(benchmark::State& state) {
     PlayerPrefs::ResetInMemory();
     Random::InitState(1);
     Engine engine;
+    // As a headless race runs: nothing drawn, nothing heard (until the measurement ends).
+    struct Unseen {
+        Unseen() { app::SetPresentation(false, false); }
+        ~Unseen() { app::SetPresentation(true, true); }
+    } unseen;
     if (!LoadRace(engine, 19, true)) {
         state.SkipWithError("the race scene did not load");
         return;

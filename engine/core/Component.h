@@ -90,6 +90,7 @@ private:
     bool isLive_ = false;     // OnEnable has run and OnDisable not since
     bool destroyed_ = false;  // OnDestroy has run
     int liveSlot_ = -1;       // index in the engine's live list
+    int startSlot_ = -1;      // index in the engine's list of components waiting for Start
 };
 
 }  // namespace engine

@@ -171,6 +171,7 @@ void Engine::FlushStarts() {
     // Start may enable further components; they start in this same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
+        if (c) c->startSlot_ = -1;
         if (c && c->isLive_ && !c->started_ && !c->IsPendingDestroy()) {
             c->started_ = true;
             c->Start();

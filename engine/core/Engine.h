@@ -161,6 +161,7 @@ private:
     void DestroyComponentNow(Component& c);
     void GoLive(Component& c);
     void GoDead(Component& c);
+    void DropPendingStart(Component& c);
     void SetActiveInHierarchy(GameObject& go, bool active);
     void DeleteObject(GameObject& go);
     void UnloadScene(Scene& scene);

@@ -21,6 +21,7 @@ GameObject::GameObject(std::string name, Scene* scene) : scene_(scene) {
 GameObject::~GameObject() {
     // Children are deleted by the engine before their parent; clear the links defensively.
     for (Transform* child : transform_->children_) child->parent_ = nullptr;
+    ++Transform::parentingVersion_;
     components_.clear();
 }
 
@@ -46,6 +47,7 @@ void GameObject::setLayer(int layer) {
         Debug::LogError(Format("A game object can only be in one layer. The layer needs to be in the range [0...31], not {0}", layer));
         return;
     }
+    if (layer != layer_) ++layerVersion_;
     layer_ = layer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // GameObject: a named scene object with a tag, a layer, an active flag, one Transform and any
 // number of components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ public:
     void setTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
+    // Moves on whenever any object's layer changes.
+    static uint64_t layerVersion() { return layerVersion_; }
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -68,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Scene* scene_ = nullptr;

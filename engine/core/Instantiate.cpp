@@ -20,6 +20,7 @@ GameObject* Engine::CopyInert(const GameObject& original, Scene& scene, CopyCont
         GameObject* go = NewObject(src.name(), scene);
         go->tag_ = src.tag_;
         go->layer_ = src.layer_;
+        ++GameObject::layerVersion_;
         go->activeSelf_ = src.activeSelf_;
         Transform& t = go->transform();
         t.localPosition_ = src.transform().localPosition_;
@@ -30,6 +31,7 @@ GameObject* Engine::CopyInert(const GameObject& original, Scene& scene, CopyCont
         if (into) {
             scene.roots_.pop_back();  // NewObject put it at the root
             t.parent_ = &into->transform();
+            ++Transform::parentingVersion_;
             into->transform().children_.push_back(&t);
         }
         for (size_t i = 1; i < src.components_.size(); ++i) {

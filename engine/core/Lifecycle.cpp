@@ -90,7 +90,10 @@ void Engine::GoLive(Component& c) {
         c.liveSlot_ = static_cast<int>(live_.size());
         live_.push_back(&c);
     }
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_ && c.startSlot_ < 0) {
+        c.startSlot_ = static_cast<int>(pendingStart_.size());
+        pendingStart_.push_back(&c);
+    }
     c.OnEnable();
 }
 
@@ -101,8 +104,16 @@ void Engine::GoDead(Component& c) {
         c.liveSlot_ = -1;
         ++deadLive_;
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    DropPendingStart(c);
     c.OnDisable();
+}
+
+// By its slot: a scene of thousands of components waiting for their first Start, some of them
+// switched off while it loads, must not search the list for each.
+void Engine::DropPendingStart(Component& c) {
+    if (c.startSlot_ < 0) return;
+    pendingStart_[static_cast<size_t>(c.startSlot_)] = nullptr;
+    c.startSlot_ = -1;
 }
 
 void Engine::WakeComponent(Component& c) {
@@ -210,7 +221,7 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     c.destroyed_ = true;
     StopOwnedBy(c, true);
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    DropPendingStart(c);
     c.gameObject().RemoveComponent(&c);
 }
 

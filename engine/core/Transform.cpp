@@ -235,6 +235,7 @@ void Transform::DetachFromParent() {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         parent_ = nullptr;
+        ++parentingVersion_;
     } else if (Scene* s = gameObject().scene()) {
         auto& roots = s->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), &gameObject()), roots.end());
@@ -250,6 +251,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const uint64_t before = version();
     DetachFromParent();
     parent_ = parent;
+    ++parentingVersion_;
     // The version sums the own changes up the chain: under a new parent it must still move on.
     const uint64_t after = version();
     if (after <= before) ownVersion_ += before - after + 1;

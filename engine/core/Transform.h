@@ -89,6 +89,9 @@ public:
     // The same up to, not including, `ancestor`: moves on only when this transform moves within
     // it. `ancestor` must be an ancestor (or itself: then 0).
     unsigned VersionBelow(const Transform& ancestor) const;
+    // Moves on whenever any transform anywhere changes parent: a per-step check of who was
+    // reparented can be skipped while it stands still.
+    static uint64_t parentingVersion() { return parentingVersion_; }
 
 private:
     friend class GameObject;
@@ -110,6 +113,7 @@ private:
     mutable Matrix4x4 localToWorld_;
     uint64_t ownVersion_ = 1;   // changes of this transform itself
     bool changed_ = true;       // hasChanged, set by hand or since
+    static inline uint64_t parentingVersion_ = 0;
     unsigned changeSeen_ = 0;   // the version when it was last set
 
 };

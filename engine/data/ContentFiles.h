@@ -35,6 +35,7 @@ public:
     bool HasAsset(std::string_view name) const override;
 
     GameObject* TemplateFor(const std::string& name, const LoadContext& from, const Json& at) override;
+    bool TemplateExists(const std::string& name) const override { return HasTemplate(name); }
     Object* AssetFor(const std::string& name, const LoadContext& from, const Json& at) override;
 
 private:

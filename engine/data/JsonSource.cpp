@@ -1,6 +1,9 @@
 #include "engine/data/JsonSource.h"
 
+#include <deque>
 #include <exception>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -114,7 +117,9 @@ size_t TooDeepAt(const std::string& text, int limit) {
 // whatever the parser kept (the last one), which may be a different kind of value.
 class LineScanner {
 public:
-    LineScanner(const std::string& text, std::unordered_map<const Json*, int>& lines) : s_(text), lines_(lines) {}
+    LineScanner(const std::string& text, std::unordered_map<const Json*, int>& lines) : s_(text), lines_(lines) {
+        lines_.reserve(text.size() / 8);  // about a value for every eight bytes of content
+    }
 
     // False with "line: problem" in error.
     bool Scan(const Json& root, std::string& error) {
@@ -163,11 +168,40 @@ public:
     }
 
 private:
+    // The keys an object has shown so far, with their lines: a short list looked through in
+    // order (most objects have a handful of keys), and an index once it grows long.
+    class Keys {
+    public:
+        // The line of an earlier occurrence, or 0.
+        int Find(std::string_view key) const {
+            if (!index_.empty()) {
+                auto it = index_.find(key);
+                return it == index_.end() ? 0 : it->second;
+            }
+            for (const auto& [k, line] : list_) {
+                if (k == key) return line;
+            }
+            return 0;
+        }
+        void Add(std::string_view key, int line) {
+            list_.emplace_back(key, line);
+            if (list_.size() == kIndexFrom) {
+                for (const auto& [k, l] : list_) index_.emplace(k, l);
+            } else if (list_.size() > kIndexFrom) {
+                index_.emplace(key, line);
+            }
+        }
+
+    private:
+        static constexpr size_t kIndexFrom = 16;
+        std::vector<std::pair<std::string_view, int>> list_;
+        std::unordered_map<std::string_view, int> index_;
+    };
     struct Level {
         const Json* node;  // null when the tree holds something else here
         bool object;
         size_t index = 0;
-        std::unordered_map<std::string, int> keys;  // key -> line, for objects
+        Keys keys;  // for objects
     };
 
     // Moves to the start of the next member's value (objects) or element (arrays).
@@ -181,16 +215,16 @@ private:
             return true;
         }
         const int keyLine = line_;
-        std::string key = ReadKey();
-        if (auto seen = top.keys.find(key); seen != top.keys.end()) {
-            error = Format("{0}: duplicate key \"{1}\" (first on line {2})", keyLine, Excerpt(key), seen->second);
+        const std::string_view key = ReadKey();
+        if (const int first = top.keys.Find(key); first > 0) {
+            error = Format("{0}: duplicate key \"{1}\" (first on line {2})", keyLine, Excerpt(key), first);
             return false;
         }
         value = nullptr;
         if (top.node) {
             if (auto member = top.node->find(key); member != top.node->end()) value = &*member;
         }
-        top.keys.emplace(std::move(key), keyLine);
+        top.keys.Add(key, keyLine);
         SkipSpace();
         ++pos_;  // ':'
         SkipSpace();
@@ -220,13 +254,17 @@ private:
         ++pos_;
         return plain;
     }
-    std::string ReadKey() {
+    // The key's text: a view into the file, or (with escapes) into a decoded copy kept while
+    // the scan runs.
+    std::string_view ReadKey() {
         const size_t start = pos_;
         const bool plain = SkipString();
         const size_t end = std::min(pos_, s_.size());
-        if (plain) return s_.substr(start + 1, end - start - 2);
-        return Json::parse(s_.begin() + static_cast<std::ptrdiff_t>(start), s_.begin() + static_cast<std::ptrdiff_t>(end))
-            .get<std::string>();
+        if (plain) return std::string_view(s_).substr(start + 1, end - start - 2);
+        decoded_.push_back(
+            Json::parse(s_.begin() + static_cast<std::ptrdiff_t>(start), s_.begin() + static_cast<std::ptrdiff_t>(end))
+                .get<std::string>());
+        return decoded_.back();
     }
     void SkipScalar() {
         while (pos_ < s_.size()) {
@@ -239,6 +277,7 @@ private:
     const std::string& s_;
     std::unordered_map<const Json*, int>& lines_;
     std::vector<Level> stack_;
+    std::deque<std::string> decoded_;  // keys with escapes; a deque keeps them in place
     size_t pos_ = 0;
     int line_ = 1;
 };

@@ -22,6 +22,8 @@ public:
     virtual ~ContentResolver() = default;
     virtual GameObject* TemplateFor(const std::string& name, const LoadContext& from, const Json& at) = 0;
     virtual Object* AssetFor(const std::string& name, const LoadContext& from, const Json& at) = 0;
+    // A template of that name is there to load (nothing is loaded to find out).
+    virtual bool TemplateExists(const std::string& name) const = 0;
 };
 
 // Thrown inside the loader only; the loader turns it into one logged error and a failed load.

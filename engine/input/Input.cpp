@@ -16,19 +16,52 @@ bool Named(std::string_view name, KeyCode& key) {
     return false;
 }
 
-bool AxisKnown(std::string_view name) {
-    if (Sys().axes().Has(name)) return true;
+// The entries of a configured axis or button; null (reported once) for a name not set up.
+const std::vector<int>* Axis(std::string_view name) {
+    if (const std::vector<int>* entries = Sys().axes().Find(name)) return entries;
     Sys().ReportOnce(Format("Input Axis {0} is not setup.", name));
-    return false;
+    return nullptr;
 }
 
-bool ButtonKnown(std::string_view name) {
-    if (Sys().axes().Has(name)) return true;
+const std::vector<int>* Button(std::string_view name) {
+    if (const std::vector<int>* entries = Sys().axes().Find(name)) return entries;
     Sys().ReportOnce(Format("Input Button {0} is not setup.", name));
-    return false;
+    return nullptr;
+}
+
+// The entries of a resolved name: looked up (and reported when missing) once per configuration.
+const std::vector<int>* Entries(const InputName& n, const std::vector<int>* (*lookup)(std::string_view),
+                                const std::vector<int>*& entries, uint64_t& resolvedFor) {
+    const uint64_t now = Sys().axes().configuration();
+    if (resolvedFor != now) {
+        entries = lookup(n.name());
+        resolvedFor = now;
+    }
+    return entries;
 }
 
 }  // namespace
+
+float Input::GetAxis(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Axis, n.entries_, n.resolvedFor_);
+    return entries && !State().reset ? Sys().axes().Value(*entries) : 0.0f;
+}
+float Input::GetAxisRaw(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Axis, n.entries_, n.resolvedFor_);
+    return entries && !State().reset ? Sys().axes().Raw(*entries) : 0.0f;
+}
+bool Input::GetButton(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Button, n.entries_, n.resolvedFor_);
+    return entries && Sys().axes().Button(*entries, State());
+}
+bool Input::GetButtonDown(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Button, n.entries_, n.resolvedFor_);
+    return entries && Sys().axes().ButtonDown(*entries, State());
+}
+bool Input::GetButtonUp(const InputName& n) {
+    const std::vector<int>* entries = Entries(n, Button, n.entries_, n.resolvedFor_);
+    return entries && Sys().axes().ButtonUp(*entries, State());
+}
 
 bool Input::GetKey(KeyCode key) { return State().Held(key); }
 bool Input::GetKeyDown(KeyCode key) { return State().Down(key); }
@@ -48,16 +81,25 @@ bool Input::GetKeyUp(std::string_view name) {
 }
 
 float Input::GetAxis(std::string_view name) {
-    if (!AxisKnown(name) || State().reset) return 0.0f;
-    return Sys().axes().Value(name);
+    const std::vector<int>* entries = Axis(name);
+    return entries && !State().reset ? Sys().axes().Value(*entries) : 0.0f;
 }
 float Input::GetAxisRaw(std::string_view name) {
-    if (!AxisKnown(name) || State().reset) return 0.0f;
-    return Sys().axes().Raw(name);
+    const std::vector<int>* entries = Axis(name);
+    return entries && !State().reset ? Sys().axes().Raw(*entries) : 0.0f;
 }
-bool Input::GetButton(std::string_view name) { return ButtonKnown(name) && Sys().axes().Button(name, State()); }
-bool Input::GetButtonDown(std::string_view name) { return ButtonKnown(name) && Sys().axes().ButtonDown(name, State()); }
-bool Input::GetButtonUp(std::string_view name) { return ButtonKnown(name) && Sys().axes().ButtonUp(name, State()); }
+bool Input::GetButton(std::string_view name) {
+    const std::vector<int>* entries = Button(name);
+    return entries && Sys().axes().Button(*entries, State());
+}
+bool Input::GetButtonDown(std::string_view name) {
+    const std::vector<int>* entries = Button(name);
+    return entries && Sys().axes().ButtonDown(*entries, State());
+}
+bool Input::GetButtonUp(std::string_view name) {
+    const std::vector<int>* entries = Button(name);
+    return entries && Sys().axes().ButtonUp(*entries, State());
+}
 
 bool Input::anyKey() { return !State().reset && State().held.any(); }
 bool Input::anyKeyDown() { return !State().reset && State().down.any(); }

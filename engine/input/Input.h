@@ -11,6 +11,7 @@
 // State changes only at the start of a frame (InputSystem), so every component of a frame sees
 // the same input. An axis, button or key name that does not exist reads as 0 / false and is
 // reported once in the log.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,29 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+// An axis or button name for a caller that reads it every frame: resolved against the input
+// configuration once, then read without any string lookup until the configuration changes.
+// follow() keeps it on a name that may change (a field set from scene data).
+class InputName {
+public:
+    InputName() = default;
+    explicit InputName(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    const InputName& follow(const std::string& name) {
+        if (name != name_) {
+            name_ = name;
+            resolvedFor_ = 0;
+        }
+        return *this;
+    }
+
+private:
+    friend class Input;
+    std::string name_;
+    mutable const std::vector<int>* entries_ = nullptr;
+    mutable uint64_t resolvedFor_ = 0;  // the configuration it was resolved against (0: none)
+};
 
 class Input {
 public:
@@ -37,6 +61,12 @@ public:
     static bool GetButton(std::string_view buttonName);
     static bool GetButtonDown(std::string_view buttonName);
     static bool GetButtonUp(std::string_view buttonName);
+    // The same through a name resolved once.
+    static float GetAxis(const InputName& axis);
+    static float GetAxisRaw(const InputName& axis);
+    static bool GetButton(const InputName& button);
+    static bool GetButtonDown(const InputName& button);
+    static bool GetButtonUp(const InputName& button);
 
     static bool anyKey();      // any key, mouse or controller button held
     static bool anyKeyDown();  // ... pressed this frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -192,14 +193,19 @@ bool ParseInputAxes(const std::string& text, const std::string& displayName, std
     return Read(source, out, error);
 }
 
+uint64_t InputAxes::NextConfiguration() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void InputAxes::Configure(std::vector<AxisDefinition> definitions) {
     defs_ = std::move(definitions);
+    configuration_ = NextConfiguration();
     values_.assign(defs_.size(), 0.0f);
     raws_.assign(defs_.size(), 0.0f);
     byName_.clear();
     for (size_t i = 0; i < defs_.size(); ++i) byName_[defs_[i].name].push_back(static_cast<int>(i));
     resolved_.fill(Resolved());
-    nextResolved_ = 0;
 }
 
 void InputAxes::Update(const InputState& s, float dt) {
@@ -241,57 +247,72 @@ void InputAxes::Reset() {
 }
 
 const std::vector<int>* InputAxes::Entries(std::string_view name) const {
-    for (const Resolved& r : resolved_) {
+    // Two slots per address, so two hot names that share one do not evict each other.
+    const size_t home = (reinterpret_cast<uintptr_t>(name.data()) >> 3) % kResolvedSlots;
+    const size_t other = (home + 1) % kResolvedSlots;
+    for (size_t slot : {home, other}) {
+        const Resolved& r = resolved_[slot];
         if (r.at == name.data() && r.name == name) return r.entries;
     }
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
-    Resolved& r = resolved_[nextResolved_];
-    nextResolved_ = (nextResolved_ + 1) % resolved_.size();
+    auto it = byName_.find(name);
+    const std::vector<int>* entries = it == byName_.end() ? nullptr : &it->second;
+    // The home slot unless it is taken and the other is free.
+    Resolved& r = resolved_[resolved_[home].at && !resolved_[other].at ? other : home];
     r.at = name.data();
     r.name = name;
-    r.entries = &it->second;
-    return r.entries;
+    r.entries = entries;
+    return entries;
 }
 
-float InputAxes::Largest(std::string_view name, const std::vector<float>& values) const {
-    const std::vector<int>* entries = Entries(name);
-    if (!entries) return 0.0f;
+float InputAxes::Largest(const std::vector<int>& entries, const std::vector<float>& values) const {
     float best = 0.0f;
-    for (int i : *entries) {
+    for (int i : entries) {
         if (std::fabs(values[static_cast<size_t>(i)]) > std::fabs(best)) best = values[static_cast<size_t>(i)];
     }
     return best;
 }
 
-float InputAxes::Value(std::string_view name) const { return Largest(name, values_); }
-float InputAxes::Raw(std::string_view name) const { return Largest(name, raws_); }
-
-bool InputAxes::Button(std::string_view name, const InputState& s) const {
+float InputAxes::Value(std::string_view name) const {
     const std::vector<int>* entries = Entries(name);
-    if (!entries) return false;
-    return std::any_of(entries->begin(), entries->end(), [&](int i) {
+    return entries ? Value(*entries) : 0.0f;
+}
+float InputAxes::Raw(std::string_view name) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries ? Raw(*entries) : 0.0f;
+}
+
+bool InputAxes::Button(const std::vector<int>& entries, const InputState& s) const {
+    return std::any_of(entries.begin(), entries.end(), [&](int i) {
         const AxisDefinition& d = defs_[static_cast<size_t>(i)];
         return d.type == AxisType::Key && (s.Held(d.positiveButton) || s.Held(d.altPositiveButton));
     });
 }
 
-bool InputAxes::ButtonDown(std::string_view name, const InputState& s) const {
-    const std::vector<int>* entries = Entries(name);
-    if (!entries) return false;
-    return std::any_of(entries->begin(), entries->end(), [&](int i) {
+bool InputAxes::ButtonDown(const std::vector<int>& entries, const InputState& s) const {
+    return std::any_of(entries.begin(), entries.end(), [&](int i) {
         const AxisDefinition& d = defs_[static_cast<size_t>(i)];
         return d.type == AxisType::Key && (s.Down(d.positiveButton) || s.Down(d.altPositiveButton));
     });
 }
 
-bool InputAxes::ButtonUp(std::string_view name, const InputState& s) const {
-    const std::vector<int>* entries = Entries(name);
-    if (!entries) return false;
-    return std::any_of(entries->begin(), entries->end(), [&](int i) {
+bool InputAxes::ButtonUp(const std::vector<int>& entries, const InputState& s) const {
+    return std::any_of(entries.begin(), entries.end(), [&](int i) {
         const AxisDefinition& d = defs_[static_cast<size_t>(i)];
         return d.type == AxisType::Key && (s.Up(d.positiveButton) || s.Up(d.altPositiveButton));
     });
+}
+
+bool InputAxes::Button(std::string_view name, const InputState& s) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries && Button(*entries, s);
+}
+bool InputAxes::ButtonDown(std::string_view name, const InputState& s) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries && ButtonDown(*entries, s);
+}
+bool InputAxes::ButtonUp(std::string_view name, const InputState& s) const {
+    const std::vector<int>* entries = Entries(name);
+    return entries && ButtonUp(*entries, s);
 }
 
 }  // namespace engine

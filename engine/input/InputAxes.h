@@ -26,7 +26,9 @@
 // Defaults: key entries gravity 3, dead 0.001, sensitivity 3; mouse sensitivity 0.1; joystick
 // dead 0.19, sensitivity 1.
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +65,8 @@ bool ParseInputAxes(const std::string& text, const std::string& displayName, std
 class InputAxes {
 public:
     void Configure(std::vector<AxisDefinition> definitions);
+    // Identifies this configuration among every one made in the process (never 0).
+    uint64_t configuration() const { return configuration_; }
     const std::vector<AxisDefinition>& definitions() const { return defs_; }
 
     // Moves every entry on by one frame of the given input.
@@ -71,6 +75,14 @@ public:
     void Reset();
 
     bool Has(std::string_view name) const { return Entries(name) != nullptr; }
+    // The entries of a name (null when it has none), for reading it with the calls below without
+    // a second lookup.
+    const std::vector<int>* Find(std::string_view name) const { return Entries(name); }
+    float Value(const std::vector<int>& entries) const { return Largest(entries, values_); }
+    float Raw(const std::vector<int>& entries) const { return Largest(entries, raws_); }
+    bool Button(const std::vector<int>& entries, const InputState& state) const;
+    bool ButtonDown(const std::vector<int>& entries, const InputState& state) const;
+    bool ButtonUp(const std::vector<int>& entries, const InputState& state) const;
     float Value(std::string_view name) const;
     float Raw(std::string_view name) const;
     bool Button(std::string_view name, const InputState& state) const;
@@ -79,20 +91,28 @@ public:
 
 private:
     const std::vector<int>* Entries(std::string_view name) const;
-    float Largest(std::string_view name, const std::vector<float>& values) const;
+    float Largest(const std::vector<int>& entries, const std::vector<float>& values) const;
 
     std::vector<AxisDefinition> defs_;
+    uint64_t configuration_ = NextConfiguration();
+    static uint64_t NextConfiguration();
     std::vector<float> values_, raws_;
-    std::unordered_map<std::string, std::vector<int>> byName_;
-    // Names already resolved, by where the caller keeps them (a literal at each call site, read
-    // every frame): found by address and checked by text, so a reused buffer is never mistaken.
+    // Looked up by the caller's text without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> byName_;
+    // Names already resolved (found or not), by where the caller keeps them (a literal or a field
+    // at each call site, read every frame): a slot is picked by that address and checked by text,
+    // so a reused buffer is never mistaken. Enough slots for every name a frame reads.
     struct Resolved {
         const char* at = nullptr;
         std::string name;
         const std::vector<int>* entries = nullptr;
     };
-    mutable std::array<Resolved, 16> resolved_;
-    mutable size_t nextResolved_ = 0;
+    static constexpr size_t kResolvedSlots = 128;
+    mutable std::array<Resolved, kResolvedSlots> resolved_;
 };
 
 }  // namespace engine

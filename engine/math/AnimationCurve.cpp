@@ -32,49 +32,64 @@ float Slope(const Keyframe& a, const Keyframe& b) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) { Sort(); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { setKeys(std::move(keys)); }
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys) { Sort(); }
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) { setKeys(std::vector<Keyframe>(keys)); }
+
+const std::vector<Keyframe>& AnimationCurve::NoKeys() noexcept {
+    static const std::vector<Keyframe> none;
+    return none;
+}
+
+std::vector<Keyframe>& AnimationCurve::Own() {
+    if (!keys_) keys_ = std::make_shared<std::vector<Keyframe>>();
+    else if (keys_.use_count() > 1) keys_ = std::make_shared<std::vector<Keyframe>>(*keys_);
+    return *keys_;
+}
 
 void AnimationCurve::Sort() {
-    std::stable_sort(keys_.begin(), keys_.end(), EarlierKey);
+    std::vector<Keyframe>& keys = Own();
+    std::stable_sort(keys.begin(), keys.end(), EarlierKey);
     lastSegment_ = 0;
 }
 
 float AnimationCurve::Evaluate(float time) const noexcept {
-    std::size_t n = keys_.size();
+    if (!keys_) return 0.0f;
+    const std::vector<Keyframe>& ks = *keys_;
+    std::size_t n = ks.size();
     if (n == 0) return 0.0f;
     // The negated test also sends NaN to the first key.
-    if (n == 1 || !(time > keys_[0].time)) return keys_[0].value;
-    if (time >= keys_[n - 1].time) return keys_[n - 1].value;
+    if (n == 1 || !(time > ks[0].time)) return ks[0].value;
+    if (time >= ks[n - 1].time) return ks[n - 1].value;
 
-    // Segment i spans keys i and i + 1 with keys_[i].time <= time < keys_[i + 1].time. Curves are
+    // Segment i spans keys i and i + 1 with keys[i].time <= time < keys[i + 1].time. Curves are
     // mostly read at slowly moving times, so try the last segment and its successor first.
-    auto inside = [this, time](std::size_t i) { return keys_[i].time <= time && time < keys_[i + 1].time; };
+    auto inside = [&ks, time](std::size_t i) { return ks[i].time <= time && time < ks[i + 1].time; };
     std::size_t i = lastSegment_;
     if (i + 1 >= n || !inside(i)) {
         if (i + 2 < n && inside(i + 1)) {
             ++i;
         } else {
-            auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
+            auto after = std::upper_bound(ks.begin(), ks.end(), time,
                                           [](float t, const Keyframe& k) { return t < k.time; });
-            i = static_cast<std::size_t>(after - keys_.begin()) - 1;
+            i = static_cast<std::size_t>(after - ks.begin()) - 1;
         }
         lastSegment_ = i;
     }
-    return Hermite(keys_[i], keys_[i + 1], time);
+    return Hermite(ks[i], ks[i + 1], time);
 }
 
 int AnimationCurve::InsertSorted(const Keyframe& key) {
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierKey);
-    auto index = at - keys_.begin();
-    keys_.insert(at, key);
+    std::vector<Keyframe>& ks = Own();
+    auto at = std::upper_bound(ks.begin(), ks.end(), key, EarlierKey);
+    auto index = at - ks.begin();
+    ks.insert(at, key);
     lastSegment_ = 0;
     return static_cast<int>(index);
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    for (const Keyframe& k : keys_)
+    for (const Keyframe& k : keys())
         if (k.time == key.time) return -1;
     return InsertSorted(key);
 }
@@ -87,38 +102,41 @@ int AnimationCurve::AddKey(float time, float value) {
 
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     if (index < 0 || index >= length()) return -1;
+    std::vector<Keyframe>& ks = Own();
     auto at = static_cast<std::size_t>(index);
     Keyframe moved = key;
-    for (std::size_t j = 0; j < keys_.size(); ++j)
-        if (j != at && keys_[j].time == key.time) moved.time = keys_[at].time;
-    keys_.erase(keys_.begin() + index);
+    for (std::size_t j = 0; j < ks.size(); ++j)
+        if (j != at && ks[j].time == key.time) moved.time = ks[at].time;
+    ks.erase(ks.begin() + index);
     return InsertSorted(moved);
 }
 
 void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= length()) return;
-    keys_.erase(keys_.begin() + index);
+    std::vector<Keyframe>& ks = Own();
+    ks.erase(ks.begin() + index);
     lastSegment_ = 0;
 }
 
 void AnimationCurve::SmoothTangents(int index, float weight) {
-    if (index < 0 || index >= length() || keys_.size() < 2) return;
+    if (index < 0 || index >= length() || length() < 2) return;
+    std::vector<Keyframe>& ks = Own();
     auto i = static_cast<std::size_t>(index);
     float slope;
     if (i == 0) {
-        slope = Slope(keys_[0], keys_[1]);
-    } else if (i == keys_.size() - 1) {
-        slope = Slope(keys_[i - 1], keys_[i]);
+        slope = Slope(ks[0], ks[1]);
+    } else if (i == ks.size() - 1) {
+        slope = Slope(ks[i - 1], ks[i]);
     } else {
-        slope = (1.0f + weight) * 0.5f * Slope(keys_[i - 1], keys_[i]) +
-                (1.0f - weight) * 0.5f * Slope(keys_[i], keys_[i + 1]);
+        slope = (1.0f + weight) * 0.5f * Slope(ks[i - 1], ks[i]) +
+                (1.0f - weight) * 0.5f * Slope(ks[i], ks[i + 1]);
     }
-    keys_[i].inTangent = slope;
-    keys_[i].outTangent = slope;
+    ks[i].inTangent = slope;
+    ks[i].outTangent = slope;
 }
 
 void AnimationCurve::setKeys(std::vector<Keyframe> keys) {
-    keys_ = std::move(keys);
+    keys_ = std::make_shared<std::vector<Keyframe>>(std::move(keys));
     Sort();
 }
 

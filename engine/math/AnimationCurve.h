@@ -4,6 +4,7 @@
 // physics step per vehicle.
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,7 @@ struct Keyframe {
     constexpr Keyframe(float time_, float value_) noexcept : time(time_), value(value_) {}
     constexpr Keyframe(float time_, float value_, float inTangent_, float outTangent_) noexcept
         : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_) {}
+    friend constexpr bool operator==(const Keyframe&, const Keyframe&) = default;
 };
 
 class AnimationCurve {
@@ -46,11 +48,11 @@ public:
     // (0 evens the two sides; 1 follows only the left segment, -1 only the right).
     void SmoothTangents(int index, float weight);
 
-    const std::vector<Keyframe>& keys() const noexcept { return keys_; }
+    const std::vector<Keyframe>& keys() const noexcept { return keys_ ? *keys_ : NoKeys(); }
     // Stored sorted by time.
     void setKeys(std::vector<Keyframe> keys);
-    int length() const noexcept { return static_cast<int>(keys_.size()); }
-    const Keyframe& operator[](int index) const { return keys_.at(static_cast<std::size_t>(index)); }
+    int length() const noexcept { return static_cast<int>(keys().size()); }
+    const Keyframe& operator[](int index) const { return keys().at(static_cast<std::size_t>(index)); }
 
     // A straight line (a single key when the times are equal).
     static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
@@ -61,8 +63,13 @@ public:
 private:
     void Sort();
     int InsertSorted(const Keyframe& key);
+    // The keys to edit: copies of a curve share them until one of them changes.
+    std::vector<Keyframe>& Own();
+    static const std::vector<Keyframe>& NoKeys() noexcept;
 
-    std::vector<Keyframe> keys_;
+    // Shared by copies (every bike made from one template reads the same keys, which stay in the
+    // cache), never edited while shared.
+    std::shared_ptr<std::vector<Keyframe>> keys_;
     mutable std::size_t lastSegment_ = 0;
 };
 

@@ -150,6 +150,7 @@ void ContactTracker::Process(PhysicsWorld& world) {
         const PhysicsActor* a0 = ActorOf(m->getBody0());
         const PhysicsActor* a1 = ActorOf(m->getBody1());
         if (!a0 || !a1) continue;
+        const bool resting = !m->getBody0()->isActive() && !m->getBody1()->isActive();
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
@@ -175,9 +176,11 @@ void ContactTracker::Process(PhysicsWorld& world) {
                 pair->a = ca;
                 pair->b = cb;
                 pair->trigger = ca->isTrigger() || cb->isTrigger();
+                pair->resting = true;
                 pair->points.clear();
                 pair->impulse = Vector3::zero;
             }
+            pair->resting = pair->resting && resting;
             if (pair->trigger) continue;
             // Bullet's normal points from body 1 toward body 0.
             Vector3 normalToA = bt::FromBt(pt.m_normalWorldOnB);
@@ -210,8 +213,10 @@ void ContactTracker::Process(PhysicsWorld& world) {
             ++p;
             ++c;
         } else if (same) {
+            // A contact between sleeping bodies (or a sleeping body and the ground) stays as it
+            // was: no stay for it until one side wakes.
             const ContactPair& cur = current[c];
-            if (!cur.trigger) events.push_back({ContactEventKind::Stay, cur.a, cur.b, static_cast<int>(c)});
+            if (!cur.trigger && !cur.resting) events.push_back({ContactEventKind::Stay, cur.a, cur.b, static_cast<int>(c)});
             ++p;
             ++c;
         } else if (takePrev) {

@@ -18,6 +18,7 @@ struct ContactPair {
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
+    bool resting = true;  // both sides asleep (or static): nothing about the contact changes
     std::vector<ContactPoint> points;  // seen from a (normals point toward a)
     Vector3 impulse;                   // on a
 };

@@ -371,9 +371,13 @@ void PhysicsWorld::FollowMovedParts(Rigidbody& body) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
+    const bool layersMoved = GameObject::layerVersion() != layersSeen_;
+    layersSeen_ = GameObject::layerVersion();
     for (auto& ap : actors_) {
         PhysicsActor& a = *ap;
-        const int layer = a.kind == ActorKind::Body ? a.body->gameObject().layer() : a.collider->gameObject().layer();
+        const int layer = !layersMoved ? a.layer
+                          : a.kind == ActorKind::Body ? a.body->gameObject().layer()
+                                                      : a.collider->gameObject().layer();
         if (layer != a.layer) {
             RemoveFromWorld(a);
             a.layer = layer;
@@ -493,8 +497,11 @@ void PhysicsWorld::ClampFastBodies() {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     lastDt_ = dt;
-    for (Collider* c : colliders_) {
-        if (c->transform().parent() != c->parentSeen_) ColliderChanged(*c);
+    if (Transform::parentingVersion() != parentingSeen_) {
+        parentingSeen_ = Transform::parentingVersion();
+        for (Collider* c : colliders_) {
+            if (c->transform().parent() != c->parentSeen_) ColliderChanged(*c);
+        }
     }
     Refresh();
     for (Joint* j : joints_) j->EnsureBuilt(*this);

@@ -125,6 +125,8 @@ private:
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     bool structureDirty_ = false;
+    uint64_t parentingSeen_ = ~uint64_t{0};  // Transform::parentingVersion at the last reparent check
+    uint64_t layersSeen_ = ~uint64_t{0};     // GameObject::layerVersion at the last layer check
     std::set<std::pair<int, int>> ignored_;  // instance ids, smaller first
     struct FastBody {
         Rigidbody* body;

@@ -9,7 +9,28 @@
 
 namespace engine {
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() {
+    rectTransform();
+    Scaler();
+}
+
+CanvasScaler* Canvas::Scaler() {
+    // Looked up once; a scaler added later announces itself, and one destroyed is looked for again.
+    if (!scalerLooked_ || (hadScaler_ && !scaler_)) {
+        scaler_ = GetComponent<CanvasScaler>();
+        hadScaler_ = scaler_ != nullptr;
+        scalerLooked_ = true;
+    }
+    return scaler_.get();
+}
+
+void CanvasScaler::Awake() {
+    Canvas* canvas = GetComponent<Canvas>();
+    if (canvas && !canvas->scaler_) {
+        canvas->scaler_ = this;
+        canvas->hadScaler_ = canvas->scalerLooked_ = true;
+    }
+}
 
 void Canvas::OnEnable() {
     UISystem::Get().Add(this);
@@ -39,10 +60,13 @@ Canvas* Canvas::rootCanvas() {
     return root;
 }
 
-RectTransform& Canvas::rectTransform() { return RectTransform::Of(gameObject()); }
+RectTransform& Canvas::rectTransform() {
+    if (!rect_) rect_ = &RectTransform::Of(gameObject());
+    return *rect_;
+}
 
 void Canvas::FitToScreen(int width, int height) {
-    auto* scaler = GetComponent<CanvasScaler>();
+    CanvasScaler* scaler = Scaler();
     float s = scaler ? scaler->ScaleFor(width, height) : 1.0f;
     if (!(s > 0.0f)) s = 1.0f;
     scaleFactor_ = s;

@@ -6,11 +6,13 @@
 // the reference resolution (1920x1080) and scaled by the screen's width, height or a blend of
 // the two (matchWidthOrHeight 0 = width, 1 = height, 0.5 = geometric mean).
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 
+class CanvasScaler;
 class RectTransform;
 
 class Canvas : public Component {
@@ -41,9 +43,17 @@ public:
 
 private:
     friend struct CanvasFields;
+    friend class CanvasScaler;
+    CanvasScaler* Scaler();
+
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
     int registration_ = 0;
+    // Found once (the fit runs every frame): the object's rectangle, and its scaler, which a
+    // scaler added later announces itself.
+    Ref<RectTransform> rect_;
+    Ref<CanvasScaler> scaler_;
+    bool hadScaler_ = false, scalerLooked_ = false;
 };
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -54,6 +64,7 @@ SKY_ENUM(ScreenMatchMode, {"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2
 class CanvasScaler : public Component {
 public:
     bool WantsUpdates() const override { return false; }
+    void Awake() override;
 
     CanvasScaleMode uiScaleMode() const { return mode_; }
     void setUiScaleMode(CanvasScaleMode m) { mode_ = m; }

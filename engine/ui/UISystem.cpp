@@ -230,6 +230,10 @@ void UISystem::BeginFrame() {
 }
 
 void UISystem::Render() {
+    if (!seen_) {
+        stats_ = DrawStats{};
+        return;
+    }
     // Copy: a refresh may not change the list, but be safe against it.
     const std::vector<Selectable*> selectables = selectables_;
     for (Selectable* s : selectables) s->RefreshState();

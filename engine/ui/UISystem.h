@@ -78,6 +78,11 @@ public:
 
     bool drawWithoutDevice() const { return drawWithoutDevice_; }
     void setDrawWithoutDevice(bool on) { drawWithoutDevice_ = on; }
+    // Off for a run nobody sees (headless without a screenshot): the render phase then does not
+    // bring the controls' tints up to date either, as nothing shows them. Layout and events
+    // (and the tints they change) run as ever.
+    bool seen() const { return seen_; }
+    void setSeen(bool on) { seen_ = on; }
     struct DrawStats {
         int canvases = 0, graphics = 0, commands = 0, batches = 0, vertices = 0;
         int pinnedFingers = 0;  // dots drawn for touch mode's pinned finger
@@ -108,6 +113,7 @@ private:
     std::vector<UINode> nodes_;
     DrawStats stats_;
     bool drawWithoutDevice_ = false;
+    bool seen_ = true;
 };
 
 }  // namespace engine

@@ -14,7 +14,8 @@
 //      limited look-back with a sideways head shift);
 //   4. the rig moves to the target point (plus the look-ahead at speed);
 //   5. the field of view eases toward the preset's, widened by boost and speed;
-//   6. unless a soft move runs: the obstacle pull-in, else the G-force lean;
+//   6. unless a soft move runs: the obstacle pull-in (no cast when nothing is drawn), else the
+//      G-force lean;
 //   7. the shake at speed.
 // Each physics step it smooths the vehicle's change of speed for the G-force lean. Changing the
 // preset (the change-view input) or hitching a trailer eases the camera to the new pose once a

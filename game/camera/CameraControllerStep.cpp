@@ -9,8 +9,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/camera/CameraController.h"
+#include "game/common/Presentation.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/Wheel.h"
 
@@ -148,9 +150,16 @@ bool CameraController::CheckObstacles() {
         const float length = RayDistance - 0.2f;
         std::vector<engine::RaycastHit> hits;
         if (length > 0.0f && r != Vector3::zero) {
-            // Triggers never block, so they are left out of the four hits kept.
-            hits = engine::Physics::RaycastAll(origin + r * 0.2f, r, length, ObstacleMask.value,
-                                               engine::QueryTriggerInteraction::Ignore);
+            if (Presentation::Seen()) {
+                // Triggers never block, so they are left out of the four hits kept.
+                hits = engine::Physics::RaycastAll(origin + r * 0.2f, r, length, ObstacleMask.value,
+                                                   engine::QueryTriggerInteraction::Ignore);
+            } else {
+                // Nothing is drawn: the pull-in only moves the picture, so the cast is left out.
+                // A query also applies the colliders changed since the last step, here in the
+                // frame; that stays, so a run plays out the same whether anyone watches or not.
+                engine::PhysicsWorld::Get().Refresh();
+            }
         }
         const size_t kept = std::min(hits.size(), Hits.size());
         const engine::RaycastHit* nearest = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/data/TemplateRef.h"
 #include "game/common/Layer.h"
 
 namespace game {
@@ -20,8 +21,8 @@ public:
     MeasurementSystem EnumMeasurementSystem = MeasurementSystem::KM;
     // Layer of every vehicle's AI detection box, which the racing AI's ray casts look for.
     Layer LayerForAiDetection;
-    // Vehicle templates on offer; none unless content lists them.
-    std::vector<engine::Ref<engine::GameObject>> AvailableVehicles;
+    // Vehicle templates on offer (built when first asked for); none unless content lists them.
+    std::vector<engine::TemplateRef> AvailableVehicles;
 
     bool IsMobilePlatform() const;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
+#include "game/common/Presentation.h"
 #include "game/damage/DamageableObject.h"
 #include "game/vehicle/CarController.h"
 
@@ -41,7 +42,7 @@ bool CarVFX::AwakeVFX() {
 
 void CarVFX::UpdateVFX() {
     VehicleVFX::UpdateVFX();
-    if (!car_) return;
+    if (!car_ || !Presentation::Seen()) return;
     if (car_->EngineLoad() >= 0.1f) EmitOne(ExhaustParticles);
     if (car_->InBoost() && car_->CurrentAcceleration() > 0.0f) EmitOne(BoostParticles);
 }

@@ -4,7 +4,7 @@
 // Creation (after the base's): keep the vehicle as a CarController; hide the three engine-smoke
 // effects; follow the engine part's health, the backfires and the engine starts.
 //
-// Each frame, after the base step: one exhaust puff from every exhaust system while the engine
+// Each frame, after the base step and unless nothing is drawn: one exhaust puff from every exhaust system while the engine
 // works under load (EngineLoad >= 0.1); one boost particle from every boost system while the
 // vehicle boosts with the throttle open. A backfire emits one flame from every backfire system;
 // an engine start puffs the exhausts for the second half of its start delay. Engine damage shows

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/common/MaskExtentions.h"
+#include "game/common/Presentation.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/Wheel.h"
 
@@ -87,6 +88,8 @@ bool VehicleSFX::StartSFX() {
 void VehicleSFX::Update() { UpdateSFX(); }
 
 void VehicleSFX::UpdateSFX() {
+    // The voices only set pitches and volumes: with nobody listening there is nothing to set.
+    if (!Presentation::Heard()) return;
     if (UpdateAction.HasSubscribers()) UpdateAction.Invoke();
 }
 

@@ -9,7 +9,7 @@
 // Each physics step: one suspension knock at most, from the live wheel whose suspension moved
 // furthest (none in the first 0.5 s after a level load), rate-limited per clip.
 //
-// Each frame, the steps of UpdateAction in the order they were added:
+// Each frame, unless nobody hears the run, the steps of UpdateAction in the order they were added:
 //   UpdateWheels: one loop per ground type the live wheels are on, rolling clip by speed or
 //     skidding clip by slip, easing to its target volume, pitch rising with volume;
 //   UpdateFrictions: scraping loops fade out over PlayFrictionTime after their last contact;

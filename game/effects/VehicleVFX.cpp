@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/common/MaskExtentions.h"
+#include "game/common/Presentation.h"
 #include "game/vehicle/GroundTypes.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/Wheel.h"
@@ -70,7 +71,9 @@ void VehicleVFX::Update() { UpdateVFX(); }
 
 void VehicleVFX::UpdateVFX() {
     if (!vehicle_) return;
-    const float r = engine::Random::value();
+    const float r = engine::Random::value();  // drawn seen or not: the run's random sequence stays the same
+    // Particles and skid marks are all there is to it.
+    if (!Presentation::Seen()) return;
     for (const auto& w : vehicle_->Wheels) {
         if (!w) continue;
         Wheel& wheel = *w;

@@ -5,7 +5,8 @@
 // reset and contacts; make this vehicle's holder "Effects for <vehicle>" under the shared
 // "Effects Holder"; one empty skid-mark slot per wheel.
 //
-// Each frame, one random factor for the frame, then for each wheel in order:
+// Each frame, one random factor for the frame (drawn even when nothing is drawn, so the run's
+// random sequence is the same; then nothing more happens), then for each wheel in order:
 //   1. a dead wheel emits nothing and ends its skid mark;
 //   2. a visible vehicle emits one particle from the ground's system (slipping or rolling) at the
 //      wheel, moving with the vehicle and thrown by the slips, sized and lived by the factor, the

@@ -88,7 +88,8 @@ void CarControllerInput::EaseHorizontal(float dt) {
 void CarControllerInput::UpdateCameraRotation() {
     if (!engine::Application::isMobilePlatform()) {
         manualCameraRotation_ = RotateCameraWithMousePressed ? Input::GetMouseButton(0) : viewDelta_.sqrMagnitude() > 0.05f;
-        viewDelta_ = engine::Vector2(Input::GetAxis(MouseX), Input::GetAxis(MouseY));
+        viewDelta_ = engine::Vector2(Input::GetAxis(names_.MouseX.follow(MouseX)),
+                                     Input::GetAxis(names_.MouseY.follow(MouseY)));
         return;
     }
     const int count = Input::touchCount();
@@ -140,8 +141,8 @@ void CarControllerInput::ReadFixedKeys() {
 // Steering takes the axis raw (keys -1, 0 or 1; a stick as it is): the ease in step 1 shapes it,
 // rather than the axis smoothing stacked on top.
 void CarControllerInput::ReadKeyboard() {
-    TargetHorizontal = Input::GetAxisRaw(HorizontalAxis);
-    const float v = Input::GetAxis(VerticalAxis);
+    TargetHorizontal = Input::GetAxisRaw(names_.HorizontalAxis.follow(HorizontalAxis));
+    const float v = Input::GetAxis(names_.VerticalAxis.follow(VerticalAxis));
     acceleration_ = std::max(v, 0.0f);
     brakeReverse_ = std::max(-v, 0.0f);
     pitch_ = Input::GetKey(PichUpKey) ? 1.0f : (Input::GetKey(PichDownKey) ? -1.0f : 0.0f);
@@ -161,29 +162,29 @@ void CarControllerInput::ReadKeyboard() {
 }
 
 void CarControllerInput::ReadInputManager() {
-    TargetHorizontal = Input::GetAxisRaw(SteerAxis);
-    acceleration_ = engine::Mathf::Clamp01(Input::GetAxis(AccelerationAxis));
-    brakeReverse_ = engine::Mathf::Clamp01(Input::GetAxis(BrakeReverseAxis));
-    pitch_ = engine::Mathf::Clamp(Input::GetAxis(PitchAxis), -1.0f, 1.0f);
-    handBrake_ = Input::GetButton(HandBrakeButton);
-    boost_ = Input::GetButton(BoostButton);
-    if (Input::GetButtonDown(NextGearButton)) NextGear();
-    if (Input::GetButtonDown(PrevGearButton)) PrevGear();
-    if (Input::GetButtonDown(SwitchLightsButton)) SwitchLights();
-    if (Input::GetButtonDown(SwitchLeftTurnLightsButton) || DpadLeftDown) SwitchLeftTurnSignal();
-    if (Input::GetButtonDown(SwitchRightTurnLightsButton) || DpadRightDown) SwitchRightTurnSignal();
-    if (Input::GetButtonDown(SwitchAlarmButton) || DpadDownDown) SwitchAlarm();
-    if (Input::GetButtonDown(ConnectTrailerButton) || DpadUpDown) ConnectTrailer();
-    if (Input::GetButtonDown(ResetCarButton)) ResetCar();
+    TargetHorizontal = Input::GetAxisRaw(names_.SteerAxis.follow(SteerAxis));
+    acceleration_ = engine::Mathf::Clamp01(Input::GetAxis(names_.AccelerationAxis.follow(AccelerationAxis)));
+    brakeReverse_ = engine::Mathf::Clamp01(Input::GetAxis(names_.BrakeReverseAxis.follow(BrakeReverseAxis)));
+    pitch_ = engine::Mathf::Clamp(Input::GetAxis(names_.PitchAxis.follow(PitchAxis)), -1.0f, 1.0f);
+    handBrake_ = Input::GetButton(names_.HandBrakeButton.follow(HandBrakeButton));
+    boost_ = Input::GetButton(names_.BoostButton.follow(BoostButton));
+    if (Input::GetButtonDown(names_.NextGearButton.follow(NextGearButton))) NextGear();
+    if (Input::GetButtonDown(names_.PrevGearButton.follow(PrevGearButton))) PrevGear();
+    if (Input::GetButtonDown(names_.SwitchLightsButton.follow(SwitchLightsButton))) SwitchLights();
+    if (Input::GetButtonDown(names_.SwitchLeftTurnLightsButton.follow(SwitchLeftTurnLightsButton)) || DpadLeftDown) SwitchLeftTurnSignal();
+    if (Input::GetButtonDown(names_.SwitchRightTurnLightsButton.follow(SwitchRightTurnLightsButton)) || DpadRightDown) SwitchRightTurnSignal();
+    if (Input::GetButtonDown(names_.SwitchAlarmButton.follow(SwitchAlarmButton)) || DpadDownDown) SwitchAlarm();
+    if (Input::GetButtonDown(names_.ConnectTrailerButton.follow(ConnectTrailerButton)) || DpadUpDown) ConnectTrailer();
+    if (Input::GetButtonDown(names_.ResetCarButton.follow(ResetCarButton))) ResetCar();
     // A named button, not a key name: "RestoreCar" is bound to F2 and a pad button.
-    if (Input::GetButtonDown(RestoreCarButton)) RestoreCar();
-    if (Input::GetButtonDown(ChangeViewButton)) ChangeView();
-    if (Input::GetButtonDown(EnterExitButton)) TryExitFromCar();
+    if (Input::GetButtonDown(names_.RestoreCarButton.follow(RestoreCarButton))) RestoreCar();
+    if (Input::GetButtonDown(names_.ChangeViewButton.follow(ChangeViewButton))) ChangeView();
+    if (Input::GetButtonDown(names_.EnterExitButton.follow(EnterExitButton))) TryExitFromCar();
 }
 
 void CarControllerInput::UpdateDpad() {
-    const int x = static_cast<int>(std::trunc(Input::GetAxis(DpadX)));
-    const int y = static_cast<int>(std::trunc(Input::GetAxis(DpadY)));
+    const int x = static_cast<int>(std::trunc(Input::GetAxis(names_.DpadX.follow(DpadX))));
+    const int y = static_cast<int>(std::trunc(Input::GetAxis(names_.DpadY.follow(DpadY))));
     const int px = static_cast<int>(PrevDpadValue.x);
     const int py = static_cast<int>(PrevDpadValue.y);
     DpadRightDown = x >= 1 && px == 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Action.h"
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
@@ -124,6 +125,34 @@ private:
     void ReadKeyboard();
     void ReadInputManager();
     void UpdateDpad();
+
+    // The axis and button names above, resolved once: they are read every frame.
+    struct InputNames {
+        engine::InputName HorizontalAxis;
+        engine::InputName VerticalAxis;
+        engine::InputName SteerAxis;
+        engine::InputName AccelerationAxis;
+        engine::InputName BrakeReverseAxis;
+        engine::InputName PitchAxis;
+        engine::InputName NextGearButton;
+        engine::InputName PrevGearButton;
+        engine::InputName SwitchLightsButton;
+        engine::InputName SwitchLeftTurnLightsButton;
+        engine::InputName SwitchRightTurnLightsButton;
+        engine::InputName SwitchAlarmButton;
+        engine::InputName ConnectTrailerButton;
+        engine::InputName ResetCarButton;
+        engine::InputName RestoreCarButton;
+        engine::InputName ChangeViewButton;
+        engine::InputName HandBrakeButton;
+        engine::InputName BoostButton;
+        engine::InputName EnterExitButton;
+        engine::InputName DpadX;
+        engine::InputName DpadY;
+        engine::InputName MouseX;
+        engine::InputName MouseY;
+    };
+    InputNames names_;
 
     float acceleration_ = 0.0f;
     float brakeReverse_ = 0.0f;

@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "duplicate key \"k\""},
         BadText{"duplicate key, number then list", "[{\"k\": 1,\n \"k\": [1, 2]}]", "bad.json:2:", "duplicate key \"k\""},
         BadText{"duplicate escaped key", "{\"\\u0061\": 1, \"a\": 2}", "bad.json:1:", "duplicate key \"a\""},
+        BadText{"duplicate key among many", [] {
+                    std::string text = "{";
+                    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+                    return text + "\"k3\": 0}";
+                }(), "bad.json:41:", "duplicate key \"k3\" (first on line 4)"},
         BadText{"duplicate key deep inside", "{\"o\": {\"p\": {\"q\": 1,\n\"q\": {}}}}", "bad.json:2:", "duplicate key \"q\""},
         BadText{"nesting one too deep", "\n" + Nested(JsonSource::kMaxDepth + 1, '[', ']'), "bad.json:2:257:",
                 "nesting deeper than 256 levels"},

@@ -100,6 +100,33 @@ TEST_F(KeysAndMouse, UnknownNamesReadAsNothingAndAreReportedOnce) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Input Button Nope is not setup."));
 }
 
+// A name resolved once reads as its text does, follows a field that changes, and is reported once.
+TEST_F(KeysAndMouse, ResolvedNamesReadAsTheirTextAndFollowTheirField) {
+    InputName name;
+    std::string field = "Horizontal";
+    Key(SDLK_RIGHT, true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonDown(name.follow(field)));
+    EXPECT_TRUE(Input::GetButton(name.follow(field)));
+    Frames(9);
+    EXPECT_FALSE(Input::GetButtonDown(name.follow(field)));
+    EXPECT_GT(Input::GetAxis(name.follow(field)), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis(name.follow(field)), Input::GetAxis("Horizontal"));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw(name.follow(field)), 1.0f);
+    field = "Nope";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(Input::GetAxis(name.follow(field)), 0.0f);
+        Frames(1);
+    }
+    EXPECT_EQ(log->Count(LogLevel::Error), 1) << log->Dump();
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Input Axis Nope is not setup."));
+    field = "Horizontal";
+    EXPECT_GT(Input::GetAxis(name.follow(field)), 0.5f);
+    Key(SDLK_RIGHT, false);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonUp(name.follow(field)));
+}
+
 TEST_F(KeysAndMouse, LosingFocusLetsGoOfEverything) {
     Key(SDLK_UP, true);
     MouseButton(SDL_BUTTON_LEFT, true, 10, 10);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -102,6 +103,33 @@ TEST(AnimationCurve, MoveAndRemoveKeys) {
     c.RemoveKey(9);
     ASSERT_EQ(c.length(), 2);
     EXPECT_EQ(c[1].time, 5.0f);
+}
+
+// Copies share their keys; an edit to one, by any of the editing calls, leaves the others as
+// they were.
+TEST(AnimationCurve, EditingACopyLeavesTheOriginalAlone) {
+    const AnimationCurve original{Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 4)};
+    const std::vector<std::function<void(AnimationCurve&)>> edits = {
+        [](AnimationCurve& c) { c.AddKey(1.5f, 9.0f); },
+        [](AnimationCurve& c) { c.AddKey(Keyframe(3, 9)); },
+        [](AnimationCurve& c) { c.MoveKey(1, Keyframe(1, 9)); },
+        [](AnimationCurve& c) { c.RemoveKey(1); },
+        [](AnimationCurve& c) { c.SmoothTangents(1, 1.0f); },
+        [](AnimationCurve& c) { c.setKeys({Keyframe(0, 9)}); },
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        AnimationCurve copy = original;
+        AnimationCurve assigned;
+        assigned = original;
+        edits[i](copy);
+        edits[i](assigned);
+        EXPECT_NE(copy.keys(), original.keys()) << "edit " << i;
+        EXPECT_EQ(copy.keys(), assigned.keys()) << "edit " << i;
+        ASSERT_EQ(original.length(), 3) << "edit " << i;
+        EXPECT_EQ(original[1].value, 1.0f) << "edit " << i;
+        EXPECT_EQ(original[1].outTangent, 0.0f) << "edit " << i;
+        EXPECT_EQ(original.Evaluate(2.0f), 4.0f) << "edit " << i;
+    }
 }
 
 TEST(AnimationCurve, FactoryCurves) {

@@ -109,6 +109,24 @@ TEST_F(Contacts, AColliderThatLeavesEndsItsContactsWithoutAnExit) {
     EXPECT_EQ(floorEars->events, (std::vector<std::string>{"enter Box", "enter Doomed", "enter Box"}));
 }
 
+// While a body sleeps on the ground its contact holds without stays; a push wakes it and the
+// stays come back, with no exit and enter in between.
+TEST_F(Contacts, AContactStaysQuietWhileItsBodySleeps) {
+    Floor();
+    GameObject* box = Box(Vector3(0, 0.6f, 0), 2.0f);
+    auto* ears = box->AddComponent<Listener>();
+    auto* rb = box->GetComponent<Rigidbody>();
+    Seconds(4.0f);
+    ASSERT_TRUE(rb->IsSleeping());
+    const int staysBefore = ears->stays;
+    Seconds(1.0f);
+    EXPECT_EQ(ears->stays, staysBefore);
+    rb->AddForce(Vector3(1, 0, 0), ForceMode::VelocityChange);
+    Seconds(0.2f);
+    EXPECT_GE(ears->stays, staysBefore + 9);
+    EXPECT_EQ(ears->events, std::vector<std::string>{"enter Floor"});
+}
+
 TEST_F(Contacts, CallbacksReachTheBodysObjectForAChildCollider) {
     Floor();
     GameObject* car = GameObject::Create("Car");

@@ -86,6 +86,33 @@ TEST_F(Controls, AButtonTintsItsStatesAndClicksOnlyWhenInteractable) {
     EXPECT_EQ(clicks, before + 1);
 }
 
+// Unseen, the render phase leaves the tints alone, but the controls work as ever; once seen,
+// the tint catches up with the state.
+TEST_F(Controls, UnseenControlsWorkAndTheirTintCatchesUpWhenSeen) {
+    GameObject* go = Element(*canvas, "Button", {0, 0}, {200, 100});
+    auto* button = go->AddComponent<Button>();
+    ColorBlock colors;
+    colors.fadeDuration = 0;
+    button->setColors(colors);
+    Image* image = go->GetComponent<Image>();
+    int clicks = 0;
+    button->onClick().AddListener([&] { ++clicks; });
+    Frames(1);
+    const Color normal = image->tint();
+    UISystem::Get().setSeen(false);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    canvas->gameObject().AddComponent<CanvasGroup>()->setInteractable(false);
+    Frames(1);
+    EXPECT_EQ(button->currentSelectionState(), SelectionState::Disabled);
+    EXPECT_TRUE(image->tint() == normal);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    UISystem::Get().setSeen(true);
+    Frames(1);
+    EXPECT_TRUE(image->tint() == colors.disabledColor);
+}
+
 TEST_F(Controls, TintsFadeOverTheFadeDurationInUnscaledTime) {
     GameObject* go = Element(*canvas, "Button", {0, 0}, {200, 100});
     auto* button = go->AddComponent<Button>();

@@ -100,6 +100,29 @@ TEST_F(Layout, TheScalerModesPickTheirScale) {
     }
 }
 
+// The canvas finds its scaler once: one added later, removed, or replaced still sets the scale.
+TEST_F(Layout, AScalerAddedOrRemovedLaterSetsTheScale) {
+    GameObject* go = GameObject::Create("Bare");
+    auto* canvas = go->AddComponent<Canvas>();
+    Resize(960, 1080);
+    Frames(1);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "no scaler: one pixel per unit";
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->setMatchWidthOrHeight(0.0f);
+    Frames(1);
+    EXPECT_NEAR(canvas->scaleFactor(), 0.5f, 1e-4f);
+    Object::DestroyImmediate(scaler);
+    Frames(1);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    go->AddComponent<CanvasScaler>()->setMatchWidthOrHeight(0.5f);
+    Frames(1);
+    EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(0.5f), 1e-4f);
+    go->GetComponent<CanvasScaler>()->setUiScaleMode(CanvasScaleMode::ConstantPixelSize);
+    go->GetComponent<CanvasScaler>()->setScaleFactor(2.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);
+}
+
 TEST_F(Layout, OffsetsAndSizesAgreeWithEachOther) {
     Canvas* canvas = MakeCanvas();
     RectTransform& r = *Element(*canvas, "R", {0, 0}, {100, 100})->GetComponent<RectTransform>();
