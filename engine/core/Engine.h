@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Content.h"
@@ -66,12 +67,17 @@ public:
     // Modules.
     template <typename M> M* AddModule(std::unique_ptr<M> module) {
         M* raw = module.get();
-        modules_.push_back({std::type_index(typeid(M)), std::move(module)});
+        modules_.push_back({&typeid(M), std::move(module)});
         return raw;
     }
+    // Looked up many times a step (every physics query asks for the world): the same type's
+    // record is found by its address first, and only then by the slower full comparison.
     template <typename M> M* GetModule() const {
         for (const auto& m : modules_) {
-            if (m.type == typeid(M)) return static_cast<M*>(m.module.get());
+            if (m.type == &typeid(M)) return static_cast<M*>(m.module.get());
+        }
+        for (const auto& m : modules_) {
+            if (*m.type == typeid(M)) return static_cast<M*>(m.module.get());
         }
         return nullptr;
     }
@@ -142,7 +148,7 @@ public:
 
 private:
     struct ModuleEntry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<EngineModule> module;
     };
     // Modules added while this runs (lazily, from a callback) join from the next call.
