@@ -205,7 +205,6 @@ void InputAxes::Configure(std::vector<AxisDefinition> definitions) {
     raws_.assign(defs_.size(), 0.0f);
     byName_.clear();
     for (size_t i = 0; i < defs_.size(); ++i) byName_[defs_[i].name].push_back(static_cast<int>(i));
-    resolved_.fill(Resolved());
 }
 
 void InputAxes::Update(const InputState& s, float dt) {
@@ -247,21 +246,8 @@ void InputAxes::Reset() {
 }
 
 const std::vector<int>* InputAxes::Entries(std::string_view name) const {
-    // Two slots per address, so two hot names that share one do not evict each other.
-    const size_t home = (reinterpret_cast<uintptr_t>(name.data()) >> 3) % kResolvedSlots;
-    const size_t other = (home + 1) % kResolvedSlots;
-    for (size_t slot : {home, other}) {
-        const Resolved& r = resolved_[slot];
-        if (r.at == name.data() && r.name == name) return r.entries;
-    }
     auto it = byName_.find(name);
-    const std::vector<int>* entries = it == byName_.end() ? nullptr : &it->second;
-    // The home slot unless it is taken and the other is free.
-    Resolved& r = resolved_[resolved_[home].at && !resolved_[other].at ? other : home];
-    r.at = name.data();
-    r.name = name;
-    r.entries = entries;
-    return entries;
+    return it == byName_.end() ? nullptr : &it->second;
 }
 
 float InputAxes::Largest(const std::vector<int>& entries, const std::vector<float>& values) const {

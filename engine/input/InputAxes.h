@@ -25,7 +25,6 @@
 // the button is held while any entry's positive (or alt positive) key is held.
 // Defaults: key entries gravity 3, dead 0.001, sensitivity 3; mouse sensitivity 0.1; joystick
 // dead 0.19, sensitivity 1.
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -102,17 +101,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    // Callers that read a name every frame hold an InputName, resolved once per configuration.
     std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> byName_;
-    // Names already resolved (found or not), by where the caller keeps them (a literal or a field
-    // at each call site, read every frame): a slot is picked by that address and checked by text,
-    // so a reused buffer is never mistaken. Enough slots for every name a frame reads.
-    struct Resolved {
-        const char* at = nullptr;
-        std::string name;
-        const std::vector<int>* entries = nullptr;
-    };
-    static constexpr size_t kResolvedSlots = 128;
-    mutable std::array<Resolved, kResolvedSlots> resolved_;
 };
 
 }  // namespace engine

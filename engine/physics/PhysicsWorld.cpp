@@ -375,13 +375,13 @@ void PhysicsWorld::SyncFromTransforms() {
     layersSeen_ = GameObject::layerVersion();
     for (auto& ap : actors_) {
         PhysicsActor& a = *ap;
-        const int layer = !layersMoved ? a.layer
-                          : a.kind == ActorKind::Body ? a.body->gameObject().layer()
-                                                      : a.collider->gameObject().layer();
-        if (layer != a.layer) {
-            RemoveFromWorld(a);
-            a.layer = layer;
-            AddToWorld(a);
+        if (layersMoved) {
+            const int layer = a.kind == ActorKind::Body ? a.body->gameObject().layer() : a.collider->gameObject().layer();
+            if (layer != a.layer) {
+                RemoveFromWorld(a);
+                a.layer = layer;
+                AddToWorld(a);
+            }
         }
         if (a.kind == ActorKind::Body) {
             Rigidbody& b = *a.body;

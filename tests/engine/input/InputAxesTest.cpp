@@ -109,8 +109,8 @@ TEST(InputAxes, EntriesCombineAndControllersHaveDeadZones) {
     EXPECT_FLOAT_EQ(axes.Value("Second"), 0.0f);
 }
 
-// Names are resolved once and then found by where the caller keeps them: a buffer reused for
-// another name reads that name's axis, and a new configuration forgets what was resolved.
+// Names are read by their text, wherever the caller keeps them: a buffer reused for another name
+// reads that name's axis, and a new configuration answers for its own names only.
 TEST(InputAxes, NamesResolveByTextWhereverTheCallerKeepsThem) {
     std::vector<AxisDefinition> defs;
     std::string error;
